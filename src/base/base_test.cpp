@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "base/cp437.h"
+#include "base/date_time_text.h"
+#include "base/number_text.h"
+#include "base/runtime_fault.h"
+#include "base/text.h"
+
+namespace qzm {
+namespace {
+
+TEST(Text, CaseChangesOnlyAsciiLettersAndTrimOnlyBlanks) {
+  EXPECT_EQ(UpperCase("abc\x82z{"), "ABC\x82Z{");
+  EXPECT_EQ(LowerCase("ABC\x90Z@"), "abc\x90z@");
+  EXPECT_EQ(Trim("  \tx y \t "), "\tx y \t");
+  EXPECT_EQ(Trim("    "), "");
+}
+
+TEST(Text, LeftRightMidFollowOneBasedPositions) {
+  EXPECT_EQ(Left("abcdef", 2), "ab");
+  EXPECT_EQ(Left("ab", 5), "ab");
+  EXPECT_EQ(Right("abcdef", 2), "ef");
+  EXPECT_EQ(Right("ab", 9), "ab");
+  EXPECT_EQ(Mid("abcdef", 2, 3), "bcd");
+  EXPECT_EQ(Mid("abcdef", 5), "ef");
+  EXPECT_EQ(Mid("abcdef", 7), "");
+  EXPECT_EQ(Mid("abcdef", 0, 2), "");
+}
+
+TEST(NumberText, SignPosition) {
+  EXPECT_EQ(NumberText(-5), "-5");
+  EXPECT_EQ(NumberText(12), "12");
+  EXPECT_EQ(SignedText(0), " 0");
+  EXPECT_EQ(SignedText(-1), "-1");
+  EXPECT_EQ(DoubleText(12.0), "12");
+  EXPECT_EQ(DoubleText(0.1), "0.1");
+  EXPECT_EQ(DoubleText(1234.5), "1234.5");
+  EXPECT_EQ(SignedDoubleText(3), " 3");
+}
+
+TEST(NumberText, LeadingNumberOfDropFileLines) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"  42", 42},      {"42abc", 42}, {"abc", 0},      {"", 0},        {"-7 ", -7},
+               {"3.75K", 3.75},   {"12-31-93", 12}, {"1e3", 1000}, {"1e", 1},      {"+8", 8},
+               {"- 5", 0},        {".5", 0.5},   {"   ", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value);
+  }
+}
+
+TEST(NumberText, RoundsHalfToEvenAndFaultsOnOverflow) {
+  EXPECT_EQ(RoundToInt16(2.5), 2);
+  EXPECT_EQ(RoundToInt16(3.5), 4);
+  EXPECT_EQ(RoundToInt16(-2.5), -2);
+  EXPECT_EQ(LeadingInt16("32767"), 32767);
+  EXPECT_EQ(LeadingInt32("-2147483648"), INT32_MIN);
+  for (const char* text : {"32768", "-32769", "99999999999"}) {
+    SCOPED_TRACE(text);
+    try {
+      LeadingInt16(text);
+      ADD_FAILURE() << "no fault";
+    } catch (const RuntimeFault& fault) {
+      EXPECT_EQ(fault.number, kOverflow);
+    }
+  }
+  EXPECT_THROW(LeadingInt32("2147483648"), RuntimeFault);
+  EXPECT_THROW(LeadingNumber("1e999"), RuntimeFault);
+}
+
+TEST(DateTimeText, Forms) {
+  EXPECT_EQ(DateMmDdYyyy({1993, 12, 31}), "12-31-1993");
+  EXPECT_EQ(DateMmDdYy({2005, 1, 2}), "01-02-05");
+  EXPECT_EQ(TimeHhMm(9, 5), "09:05");
+  EXPECT_EQ(TimeHhMmSs(9 * 3600 + 5 * 60 + 7.9), "09:05:07");
+  EXPECT_EQ(TimeHhMmSs(86399.99), "23:59:59");
+}
+
+TEST(Cp437, RoundTripsThroughUtf8) {
+  std::string bytes = "\x82\x81\xA4\x9C\xC9\xCD\xBB\x7F A";
+  EXPECT_EQ(Cp437ToUtf8(bytes), "éüñ£╔═╗⌂ A");
+  EXPECT_EQ(Cp437ToUtf8("\x01\t"), "\x01\t");  // control bytes stay controls in text
+  EXPECT_EQ(Utf8ToCp437("éüñ£╔═╗⌂ A"), bytes);
+  size_t offset = 0;
+  EXPECT_FALSE(Utf8ToCp437("ab€", &offset));
+  EXPECT_EQ(offset, 2u);
+  EXPECT_FALSE(Utf8ToCp437("\xC3"));
+}
+
+}  // namespace
+}  // namespace qzm

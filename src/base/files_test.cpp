@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "base/file_lookup.h"
+#include "base/record_file.h"
+#include "base/runtime_fault.h"
+#include "base/text_file.h"
+
+namespace qzm {
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qzm-files-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  static int FaultOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const RuntimeFault& fault) {
+      return fault.number;
+    }
+    return 0;
+  }
+  std::string dir_;
+};
+
+TEST_F(FilesTest, ReaderTakesCrLfBareLfAndStopsAtCtrlZ) {
+  WriteTextFile(Path("a.txt"), "one\r\ntwo\nthree\r\n\r\nfive\x1Ajunk", WriteMode::Replace);
+  TextFileReader reader(Path("a.txt"));
+  EXPECT_EQ(reader.ReadLine(), "one");
+  EXPECT_EQ(reader.ReadLine(), "two");
+  EXPECT_EQ(reader.ReadLine(), "three");
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_EQ(reader.ReadLine(), "five");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(FaultOf([&] { reader.ReadLine(); }), kInputPastEnd);
+}
+
+TEST_F(FilesTest, WriterUsesCrLfAndAppends) {
+  WriteTextLines(Path("b.txt"), {"x", "y"}, WriteMode::Replace);
+  WriteTextLines(Path("b.txt"), {"z"}, WriteMode::Append);
+  EXPECT_EQ(ReadWholeFile(Path("b.txt")), "x\r\ny\r\nz\r\n");
+  WriteTextLines(Path("b.txt"), {"new"}, WriteMode::Replace);
+  EXPECT_EQ(ReadWholeFile(Path("b.txt")), "new\r\n");
+}
+
+TEST_F(FilesTest, FaultNumbersOfFailedOpens) {
+  EXPECT_EQ(FaultOf([&] { TextFileReader r(Path("missing")); }), kFileNotFound);
+  EXPECT_EQ(FaultOf([&] { TextFileReader r(dir_); }), kPathFileAccessError);
+  EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("no/such/x"), "a", WriteMode::Replace); }), kPathNotFound);
+  EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("no/such/x"), "a", WriteMode::Append); }), kPathNotFound);
+  if (geteuid() != 0) {
+    chmod(dir_.c_str(), 0500);
+    EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("x"), "a", WriteMode::Replace); }), kPermissionDenied);
+    chmod(dir_.c_str(), 0700);
+  }
+}
+
+TEST_F(FilesTest, RecordFileIsOneBasedAndReadsZerosPastTheEnd) {
+  RecordFile file(Path("r.dat"), 4, RecordAccess::ReadWrite);
+  file.Write(2, "bbbb");
+  file.Write(1, "aa");
+  EXPECT_EQ(file.LengthBytes(), 8);
+  EXPECT_EQ(file.RecordCount(), 2);
+  EXPECT_EQ(file.Read(1), std::string("aa\0\0", 4));
+  EXPECT_EQ(file.Read(2), "bbbb");
+  EXPECT_EQ(file.Read(3), std::string(4, '\0'));
+  EXPECT_EQ(FaultOf([&] { file.Read(0); }), kBadRecordNumber);
+  EXPECT_EQ(FaultOf([&] { RecordFile f(Path("none"), 4, RecordAccess::ReadOnly); }), kFileNotFound);
+}
+
+TEST_F(FilesTest, FindsAFileWhoseNameDiffersOnlyInCase) {
+  WriteTextFile(Path("door.sys"), "", WriteMode::Replace);
+  EXPECT_EQ(FindFileIgnoringCase(Path("DOOR.SYS")), Path("door.sys"));
+  EXPECT_EQ(FindFileIgnoringCase(Path("door.sys")), Path("door.sys"));
+  EXPECT_FALSE(FindFileIgnoringCase(Path("DOOR.SY")));
+  EXPECT_FALSE(FindFileIgnoringCase(Path("nodir/DOOR.SYS")));
+  EXPECT_EQ(ResolveFileName(Path("X.DAT")), Path("X.DAT"));
+}
+
+}  // namespace
+}  // namespace qzm

@@ -1,0 +1,75 @@
+#include "base/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/runtime_fault.h"
+
+namespace qzm {
+
+RecordFile::RecordFile(const std::string& path, size_t recordLength, RecordAccess access)
+    : recordLength_(recordLength) {
+  int flags = access == RecordAccess::ReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
+  fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd_ < 0) Fault(errno == ENOENT && access == RecordAccess::ReadWrite ? kPathNotFound
+                                                                          : FaultNumberForErrno(errno));
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    Fault(kPathFileAccessError);
+  }
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int64_t RecordFile::LengthBytes() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fault(FaultNumberForErrno(errno));
+  return info.st_size;
+}
+
+std::string RecordFile::Read(int64_t recordNumber) const {
+  if (recordNumber < 1) Fault(kBadRecordNumber);
+  std::string bytes(recordLength_, '\0');
+  off_t offset = static_cast<off_t>(recordNumber - 1) * static_cast<off_t>(recordLength_);
+  size_t done = 0;
+  while (done < recordLength_) {
+    ssize_t n = ::pread(fd_, bytes.data() + done, recordLength_ - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fault(FaultNumberForErrno(errno));
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return bytes;
+}
+
+void RecordFile::Write(int64_t recordNumber, const std::string& bytes) {
+  if (recordNumber < 1) Fault(kBadRecordNumber);
+  std::string record = bytes;
+  record.resize(recordLength_, '\0');
+  off_t offset = static_cast<off_t>(recordNumber - 1) * static_cast<off_t>(recordLength_);
+  size_t done = 0;
+  while (done < recordLength_) {
+    ssize_t n = ::pwrite(fd_, record.data() + done, recordLength_ - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fault(FaultNumberForErrno(errno));
+    done += static_cast<size_t>(n);
+  }
+}
+
+void RecordFile::LockExclusive() {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  while (::fcntl(fd_, F_SETLKW, &lock) != 0) {
+    if (errno != EINTR) Fault(FaultNumberForErrno(errno));
+  }
+}
+
+}  // namespace qzm

@@ -1,0 +1,23 @@
+#pragma once
+// Byte-string helpers with the old runtime's rules: case changes touch only A-Z and
+// a-z, trimming removes blanks (0x20) only, positions are 1-based like MID$.
+#include <string>
+#include <string_view>
+
+namespace qzm {
+
+std::string UpperCase(std::string_view text);
+std::string LowerCase(std::string_view text);
+std::string TrimLeft(std::string_view text);
+std::string TrimRight(std::string_view text);
+std::string Trim(std::string_view text);
+std::string Left(std::string_view text, int count);
+std::string Right(std::string_view text, int count);
+// Characters from 1-based position start, count of them (all the rest when count < 0).
+std::string Mid(std::string_view text, int start, int count = -1);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+bool EndsWith(std::string_view text, std::string_view ending);
+// The text padded with blanks (or cut) to exactly width characters.
+std::string PadRight(std::string_view text, size_t width);
+
+}  // namespace qzm

@@ -1,0 +1,38 @@
+#pragma once
+// Text files as the door reads and writes them: lines end in CR LF when written; a
+// reader also takes a bare LF (or a bare CR) as a line end, and a Ctrl-Z ends the text.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qzm {
+
+class TextFileReader {
+ public:
+  // Fault 53 when the file does not exist, 75 when it cannot be read.
+  explicit TextFileReader(const std::string& path);
+  // The next line without its line end; fault 62 past the last line.
+  std::string ReadLine();
+  bool AtEnd() const { return next_ >= lines_.size(); }
+  size_t LineCount() const { return lines_.size(); }
+
+ private:
+  std::vector<std::string> lines_;
+  size_t next_ = 0;
+};
+
+std::vector<std::string> SplitLines(std::string_view content);
+
+enum class WriteMode { Replace, Append };
+
+// Writes a whole text file in one go: with Replace the new text goes to a temporary
+// file beside it that is renamed over the old one, so readers never see half a file.
+// Faults: 76 path not found, 70 permission denied, 61 disk full, 75 other.
+void WriteTextFile(const std::string& path, std::string_view content, WriteMode mode);
+// Lines joined with CR LF after each.
+std::string JoinLines(const std::vector<std::string>& lines);
+void WriteTextLines(const std::string& path, const std::vector<std::string>& lines, WriteMode mode);
+// The raw bytes of a file; fault 53 when it is missing.
+std::string ReadWholeFile(const std::string& path);
+
+}  // namespace qzm

@@ -1,0 +1,34 @@
+#pragma once
+// Shared receive buffer, carrier watch and sender of the descriptor-based backends.
+#include <deque>
+#include <string>
+
+#include "platform/serial_port.h"
+
+namespace qzm {
+
+class FdSerialPort : public SerialPort {
+ public:
+  void SerialFlush() override;
+  bool SerialWaiting() override;
+  uint8_t SerialReadByte() override;
+  bool SerialCarrierLost() override;
+  void SerialSendText(std::string_view text) override;
+  int ReadableFd() const override { return open_ && !hungUp_ ? inFd_ : -1; }
+  bool IsOpen() const override { return open_; }
+
+ protected:
+  // Moves what the line has into the buffer without waiting; notices a hang-up.
+  void Drain();
+  // Whether the carrier-detect line is up, for backends that can see it.
+  virtual bool CarrierDetect() { return !hungUp_; }
+  void MarkHungUp() { hungUp_ = true; }
+
+  int inFd_ = -1;
+  int outFd_ = -1;
+  bool open_ = false;
+  bool hungUp_ = false;
+  std::deque<uint8_t> received_;
+};
+
+}  // namespace qzm

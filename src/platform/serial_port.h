@@ -1,0 +1,50 @@
+#pragma once
+// The caller's line. Port 0 is the closed driver: sends do nothing and the carrier
+// reads as present. When a wait or a send finds the carrier gone, the port raises the
+// carrier-lost signal, which the door picks up between two of its own steps.
+#include <cstdint>
+#include <string_view>
+
+namespace qzm {
+
+struct SerialSettings {
+  int port = 0;         // 0 none, 1-4 COM1-COM4, anything else a base address
+  int irq = 0;          // 0: the port's standard line
+  int dataBits = 8;     // 5-8
+  int parity = 0;       // 0 none, 1 odd, 2 even
+  int32_t speed = 0;    // 0 keeps the line speed
+  int handshake = 2;    // 0 none, 1 XON/XOFF, 2 CTS, other both
+};
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+  virtual void SerialOpen(const SerialSettings& settings) = 0;
+  virtual void SerialClose() = 0;
+  virtual void SerialFlush() = 0;
+  virtual bool SerialWaiting() = 0;
+  // The oldest received byte, 0 when none is waiting.
+  virtual uint8_t SerialReadByte() = 0;
+  virtual bool SerialCarrierLost() = 0;
+  virtual void SerialSetDtr(bool on) = 0;
+  virtual void SerialSendText(std::string_view text) = 0;
+  // A descriptor that becomes readable when bytes or a hang-up arrive; -1 for none.
+  virtual int ReadableFd() const { return -1; }
+  virtual bool IsOpen() const = 0;
+
+  // The carrier-lost signal: raised by the backend, taken by the door's event pump.
+  bool CarrierLostSignalPending() const { return carrierLostSignal_; }
+  bool TakeCarrierLostSignal() {
+    bool pending = carrierLostSignal_;
+    carrierLostSignal_ = false;
+    return pending;
+  }
+
+ protected:
+  void RaiseCarrierLostSignal() { carrierLostSignal_ = true; }
+
+ private:
+  bool carrierLostSignal_ = false;
+};
+
+}  // namespace qzm

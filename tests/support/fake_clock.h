@@ -1,0 +1,36 @@
+#pragma once
+// A clock for tests: time stands still until the code waits, and a wait jumps straight
+// to its deadline, or to the next scripted event of a fake device when that is sooner.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace qzm::test {
+
+class FakeClock : public Clock {
+ public:
+  // Starts on 06-15-2026 at the given time of day.
+  explicit FakeClock(double secondsSinceMidnight = 12 * 3600.0);
+  Instant Now() override { return now_; }
+  double SecondsSinceMidnight() override;
+  CalendarDate Today() override;
+  bool WaitUntil(Instant deadline, std::span<const int> readableFds) override;
+
+  void SetTimeOfDay(double secondsSinceMidnight);
+  void Advance(double seconds) { now_ += seconds; }
+  void SetDate(CalendarDate date) { date_ = date; }
+  // A device that has something scripted for a later moment tells the clock, so a wait
+  // ends then; the source answers when its next event is due (or nothing).
+  void AddWakeSource(std::function<std::optional<Instant>()> nextEvent);
+  int WaitCount() const { return waits_; }
+
+ private:
+  Instant now_;
+  CalendarDate date_{2026, 6, 15};
+  std::vector<std::function<std::optional<Instant>()>> wakeSources_;
+  int waits_ = 0;
+};
+
+}  // namespace qzm::test
