@@ -1,0 +1,28 @@
+#include "door/door.h"
+
+namespace qzm {
+
+void BuildConstantTexts(SessionRecord& s) {
+  s.lineEnd = "\r\n";
+  s.escapeChar = "\x1B";
+  s.clearScreenSeq = s.escapeChar + "[1;37;40m" + s.escapeChar + "[2J";
+  s.keyUp = ExtendedKey(scan::kUp);
+  s.keyDown = ExtendedKey(scan::kDown);
+  s.keyLeft = ExtendedKey(scan::kLeft);
+  s.keyRight = ExtendedKey(scan::kRight);
+  s.keyPageUp = ExtendedKey(scan::kPageUp);
+  s.keyPageDown = ExtendedKey(scan::kPageDown);
+  s.keyInsert = ExtendedKey(scan::kInsert);
+  s.keyDelete = ExtendedKey(scan::kDelete);
+}
+
+Door::Door(Clock& clock, SerialPort& serial, LocalScreen& screen, LocalKeyboard& keyboard)
+    : clock(clock), serial(serial), screen(screen), keyboard(keyboard) {
+  // Start-up builds these again; having them from the first moment means output
+  // before start-up (and in tests) already ends lines properly.
+  BuildConstantTexts(session);
+  session.cursorRow = 1;
+  session.cursorColumn = 1;
+}
+
+}  // namespace qzm

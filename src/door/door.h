@@ -1,0 +1,95 @@
+#pragma once
+// The door's context: the session record, the platform services, and the library's
+// own state (armed handlers, error traps, the pending error). Every operation takes
+// it first; there are no globals, so a test builds a Door on fakes and runs real code.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/text_file.h"
+#include "door/dropfiles/session_record.h"
+#include "platform/clock.h"
+#include "platform/local_keyboard.h"
+#include "platform/local_screen.h"
+#include "platform/serial_port.h"
+
+namespace qzm {
+
+struct Door;
+
+using DoorHandler = std::function<void(Door&)>;
+
+// Ends the program with a status: thrown by DoorExit and LogRuntimeError, caught only
+// by main() and the test harness, so every open file is closed by its owner.
+struct ProcessEnd {
+  int status = 0;
+};
+
+// Asynchronous events and their handlers. Handlers run only at safe points (each pass
+// of DoorInput and the start of every output operation), one at a time, and never once
+// DoorExit has begun.
+struct DoorEvents {
+  std::map<std::string, DoorHandler> sysopKeys;  // key (NUL + scan code) -> handler
+  bool sysopKeysEnabled = false;
+  DoorHandler timeLimitTick;
+  std::optional<Instant> nextTick;
+  static constexpr double kTickSeconds = 30.0;
+  DoorHandler carrierLost;
+  bool carrierReactionArmed = false;
+  // Raised from outside the door's own steps (SIGHUP, SIGTERM): handled like a lost carrier.
+  std::function<bool()> hangUpRequested;
+  bool inHandler = false;
+  bool exiting = false;
+};
+
+// Points where tests (and later issues) can stand in for a supervision operation.
+// Empty means the library's own operation runs.
+struct DoorOverrides {
+  std::function<void(Door&)> updateStatusLine;
+  std::function<void(Door&)> toggleKeyHelp;
+  std::function<void(Door&, float)> checkInactivity;
+  std::function<void(Door&)> handleCarrierLoss;
+};
+
+struct PendingError {
+  int number = 0;
+  int line = 0;
+};
+
+struct Door {
+  Door(Clock& clock, SerialPort& serial, LocalScreen& screen, LocalKeyboard& keyboard);
+
+  SessionRecord session;
+  Clock& clock;
+  SerialPort& serial;
+  LocalScreen& screen;
+  LocalKeyboard& keyboard;
+
+  DoorEvents events;
+  DoorOverrides overrides;
+  std::optional<PendingError> pendingError;
+  // The program's arguments after its name, as the command line gave them.
+  std::vector<std::string> commandLine;
+  // The door configuration file, left open after its fourth line for the game.
+  std::unique_ptr<TextFileReader> configuration;
+};
+
+// The constant texts of the record: line end, ESC, the clear-screen sequence, key codes.
+void BuildConstantTexts(SessionRecord& session);
+
+// Runs whatever handlers are due: the carrier-lost reaction, trapped sysop keys, the
+// 30-second tick. Does nothing inside a handler or once the door is exiting.
+void ServiceEvents(Door& door);
+// The earliest moment a handler becomes due by itself (the next tick), if any.
+std::optional<Instant> NextEventDeadline(const Door& door);
+
+void AttachSysopKey(Door& door, const std::string& key, DoorHandler handler);
+void EnableSysopKeys(Door& door, bool enabled);
+void StartTimeLimitTick(Door& door, DoorHandler handler);
+void ArmCarrierReaction(Door& door, DoorHandler handler);
+void DisarmCarrierReaction(Door& door);
+
+}  // namespace qzm

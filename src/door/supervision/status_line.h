@@ -1,0 +1,12 @@
+#pragma once
+#include "door/door.h"
+
+namespace qzm {
+
+// Recomputes the session clock and, while the local display is on, paints the two
+// status rows of the local screen. Never sends anything to the caller.
+void UpdateStatusLine(Door& door);
+// Switches the status rows between the session details and the sysop's key help.
+void ToggleKeyHelp(Door& door);
+
+}  // namespace qzm

@@ -1,0 +1,37 @@
+#pragma once
+// The colour-coded text writer: every text the door shows goes to the caller and to
+// the sysop's screen through these three operations.
+#include <cstdint>
+#include <string_view>
+
+#include "door/door.h"
+
+namespace qzm {
+
+struct PrintStyle {
+  int fg = 15;        // 0-15
+  int bg = 0;         // 0-7
+  int blink = 0;      // nonzero: blinking (only the highlighted part when there is one)
+  int beep = 0;       // nonzero: a BEL follows the text on the line
+  int row = 0;        // 1-23; 0 keeps the tracked row
+  int column = 0;     // 1-80; 0 keeps the tracked column
+  int newLine = 0;    // nonzero: a line end after the text
+  int centre = 0;     // 1: the column is computed to centre the text
+  int caseMode = 0;   // 1 upper case, -1 lower case
+};
+
+void DoorPrint(Door& door, std::string_view text, const PrintStyle& style = {});
+// count line ends; below 1 does nothing.
+void DoorNewLine(Door& door, int count = 1);
+void DoorClearScreen(Door& door);
+
+// The split of a text at its highlight pair, if it has one.
+struct HighlightSplit {
+  std::string before;
+  std::string highlighted;
+  std::string after;
+  int colour = 15;
+};
+std::optional<HighlightSplit> FindHighlight(std::string_view text);
+
+}  // namespace qzm

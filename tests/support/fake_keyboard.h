@@ -1,0 +1,34 @@
+#pragma once
+// The sysop's keyboard for tests: scripted keys, at once or from a given moment on.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/local_keyboard.h"
+#include "support/fake_clock.h"
+
+namespace qzm::test {
+
+class FakeKeyboard : public LocalKeyboard {
+ public:
+  explicit FakeKeyboard(FakeClock& clock);
+  // Each character of text is one key.
+  void Type(std::string_view text, std::optional<Instant> at = std::nullopt);
+  void Press(const std::string& key, std::optional<Instant> at = std::nullopt);
+  void PressExtended(int scanCode, std::optional<Instant> at = std::nullopt) {
+    Press(ExtendedKey(scanCode), at);
+  }
+
+ protected:
+  void Collect() override;
+
+ private:
+  FakeClock& clock_;
+  struct Pending {
+    Instant at;
+    std::string key;
+  };
+  std::vector<Pending> scripted_;
+};
+
+}  // namespace qzm::test

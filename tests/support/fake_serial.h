@@ -1,0 +1,56 @@
+#pragma once
+// A caller's line for tests: records every byte sent, feeds scripted bytes (at once or
+// from a given moment of the fake clock on), and drops the carrier on cue.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/serial_port.h"
+#include "support/fake_clock.h"
+
+namespace qzm::test {
+
+class FakeSerial : public SerialPort {
+ public:
+  explicit FakeSerial(FakeClock& clock);
+  void SerialOpen(const SerialSettings& settings) override;
+  void SerialClose() override;
+  void SerialFlush() override;
+  bool SerialWaiting() override;
+  uint8_t SerialReadByte() override;
+  bool SerialCarrierLost() override;
+  void SerialSetDtr(bool on) override;
+  void SerialSendText(std::string_view text) override;
+  bool IsOpen() const override { return open_; }
+
+  // Bytes the caller types, available from the given moment (default: now).
+  void Type(std::string_view bytes, std::optional<Instant> at = std::nullopt);
+  void DropCarrier(std::optional<Instant> at = std::nullopt);
+  // Everything sent since the last call.
+  std::string TakeSent();
+  const std::string& Sent() const { return sent_; }
+  const std::vector<SerialSettings>& Opens() const { return opens_; }
+  int Closes() const { return closes_; }
+  std::vector<bool> DtrChanges() const { return dtr_; }
+
+ private:
+  bool CarrierUp() const;
+  std::optional<Instant> NextEvent() const;
+
+  FakeClock& clock_;
+  struct Pending {
+    Instant at;
+    uint8_t byte;
+  };
+  std::deque<Pending> incoming_;
+  std::optional<Instant> carrierDropAt_;
+  std::string sent_;
+  size_t taken_ = 0;
+  bool open_ = false;
+  std::vector<SerialSettings> opens_;
+  int closes_ = 0;
+  std::vector<bool> dtr_;
+};
+
+}  // namespace qzm::test
