@@ -60,7 +60,7 @@ TEST_F(DoorPrintTest, MarkerRules) {
       {"x |name| y ~z~", "x name y ~z~", 3, 13},   // bars win over a later tilde pair
       {"a*{b{", "ab", 2, 6},                       // star in front: brown
       {"a ~b~ ~c~", "a b ~c~", 3, 9},              // only the first pair of a kind
-      {"a {b} c", "a b} c", 3, 14},                // "{" and "}" are different kinds
+      {"a {b} c", "a {b} c", 0, 0},                // "{" and "}" are different kinds
       {"@only one", "@only one", 0, 0},
   };
   for (const auto& c : cases) {
