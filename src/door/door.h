@@ -41,6 +41,8 @@ struct DoorEvents {
   bool carrierReactionArmed = false;
   // Raised from outside the door's own steps (SIGHUP, SIGTERM): handled like a lost carrier.
   std::function<bool()> hangUpRequested;
+  // A descriptor that becomes readable when such a request arrives, so waits end.
+  int hangUpFd = -1;
   bool inHandler = false;
   bool exiting = false;
 };

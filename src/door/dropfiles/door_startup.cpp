@@ -1,0 +1,1 @@
+#include "door/dropfiles/door_startup.h"

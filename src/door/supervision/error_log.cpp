@@ -1,0 +1,1 @@
+#include "door/supervision/error_log.h"

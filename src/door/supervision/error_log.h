@@ -1,0 +1,32 @@
+#pragma once
+// Run-time error trapping: each module arms one trap; the innermost armed trap at the
+// fault reports it. The door library core's trap shows "ERROR!" in block letters first.
+#include <string_view>
+
+#include "base/runtime_fault.h"
+#include "door/door.h"
+
+namespace qzm {
+
+enum class TrapModule { Game, LibraryCore, DropFileReader, StatusRows };
+
+// The name of a run-time error number, as the error table gives it.
+std::string_view ErrorName(int number);
+
+// Reports the fault on the local screen and in VANTRL.ERR and ends the program.
+[[noreturn]] void LogRuntimeError(Door& door, int number, int line);
+
+// What a trap of the given module does with a fault that reached it (never returns).
+[[noreturn]] void HandleTrappedFault(Door& door, TrapModule module, const RuntimeFault& fault);
+
+// Runs body with the module's trap armed: a RuntimeFault escaping it is handled there.
+template <typename Body>
+decltype(auto) WithErrorTrap(Door& door, TrapModule module, Body&& body) {
+  try {
+    return body();
+  } catch (const RuntimeFault& fault) {
+    HandleTrappedFault(door, module, fault);
+  }
+}
+
+}  // namespace qzm

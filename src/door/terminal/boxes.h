@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "door/door.h"
+
+namespace qzm {
+
+struct BoxSpec {
+  int top = 1;
+  int left = 1;
+  int bottom = 1;
+  int right = 1;
+  int style = 1;
+  int frameFg = 15;
+  int frameBg = 0;
+  int fillFg = 7;
+  int fillBg = 0;
+  int fillChar = 0;  // character code; 0 leaves the inside as it is
+  int shadow = 0;
+  std::string title;
+};
+void DrawBox(Door& door, const BoxSpec& box);
+
+struct LineSpec {
+  int row = 1;
+  int column = 1;
+  int length = 1;
+  std::string direction = "H";  // "H" or "V", either case
+  int frameStyle = 1;           // the style of the frame the line joins
+  int lineStyle = 1;
+  int fg = 15;
+  int bg = 0;
+};
+void DrawLine(Door& door, const LineSpec& line);
+
+}  // namespace qzm

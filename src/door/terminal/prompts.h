@@ -1,0 +1,16 @@
+#pragma once
+#include <string_view>
+
+#include "door/door.h"
+
+namespace qzm {
+
+// Waits for one key; lastInput holds it (empty for ENTER).
+void PressEnterPrompt(Door& door);
+// As above; callers stop paging when lastInput, upper-cased, is "E".
+void PressEnterOrExitPrompt(Door& door);
+// Probes the caller's terminal and sets ansiMode.
+void DetectAnsi(Door& door);
+void SendAnsiMusic(Door& door, std::string_view music);
+
+}  // namespace qzm

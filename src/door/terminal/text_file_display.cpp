@@ -1,0 +1,1 @@
+#include "door/terminal/text_file_display.h"
