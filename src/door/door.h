@@ -75,6 +75,8 @@ struct Door {
   std::optional<PendingError> pendingError;
   // The program's arguments after its name, as the command line gave them.
   std::vector<std::string> commandLine;
+  // Runs the sysop's shell on the console and gives its status; empty without a console.
+  std::function<int()> runShell;
   // The door configuration file, left open after its fourth line for the game.
   std::unique_ptr<TextFileReader> configuration;
 };

@@ -20,8 +20,12 @@ class FdSerialPort : public SerialPort {
  protected:
   // Moves what the line has into the buffer without waiting; notices a hang-up.
   void Drain();
-  // Whether the carrier-detect line is up, for backends that can see it.
-  virtual bool CarrierDetect() { return !hungUp_; }
+  // Whether the carrier-detect line is up, for backends that can see it. Without one,
+  // the carrier is the line not having hung up, which only a look at the line tells.
+  virtual bool CarrierDetect() {
+    Drain();
+    return !hungUp_;
+  }
   void MarkHungUp() { hungUp_ = true; }
 
   int inFd_ = -1;

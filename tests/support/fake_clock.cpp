@@ -1,5 +1,6 @@
 #include "support/fake_clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qzm::test {
@@ -33,11 +34,12 @@ void FakeClock::SetTimeOfDay(double secondsSinceMidnight) {
   now_ = std::floor(now_ / kDay) * kDay + secondsSinceMidnight;
 }
 
-bool FakeClock::WaitUntil(Instant deadline, std::span<const int>) {
+bool FakeClock::WaitUntil(Instant deadline, std::span<const int> readableFds) {
   ++waits_;
   std::optional<Instant> wake;
   for (auto& source : wakeSources_) {
-    std::optional<Instant> next = source();
+    if (std::find(readableFds.begin(), readableFds.end(), source.fd) == readableFds.end()) continue;
+    std::optional<Instant> next = source.nextEvent();
     if (next && (!wake || *next < *wake)) wake = next;
   }
   if (wake && *wake <= now_) return true;
@@ -49,8 +51,8 @@ bool FakeClock::WaitUntil(Instant deadline, std::span<const int>) {
   return false;
 }
 
-void FakeClock::AddWakeSource(std::function<std::optional<Instant>()> nextEvent) {
-  wakeSources_.push_back(std::move(nextEvent));
+void FakeClock::AddWakeSource(int fd, std::function<std::optional<Instant>()> nextEvent) {
+  wakeSources_.push_back({fd, std::move(nextEvent)});
 }
 
 }  // namespace qzm::test

@@ -22,14 +22,20 @@ class FakeClock : public Clock {
   void Advance(double seconds) { now_ += seconds; }
   void SetDate(CalendarDate date) { date_ = date; }
   // A device that has something scripted for a later moment tells the clock, so a wait
-  // ends then; the source answers when its next event is due (or nothing).
-  void AddWakeSource(std::function<std::optional<Instant>()> nextEvent);
+  // on its descriptor ends then; the source answers when its next event is due (or
+  // nothing). As with poll(), a wait that does not name the descriptor (a plain delay)
+  // is not cut short by it.
+  void AddWakeSource(int fd, std::function<std::optional<Instant>()> nextEvent);
   int WaitCount() const { return waits_; }
 
  private:
   Instant now_;
   CalendarDate date_{2026, 6, 15};
-  std::vector<std::function<std::optional<Instant>()>> wakeSources_;
+  struct WakeSource {
+    int fd;
+    std::function<std::optional<Instant>()> nextEvent;
+  };
+  std::vector<WakeSource> wakeSources_;
   int waits_ = 0;
 };
 

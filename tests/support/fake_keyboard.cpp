@@ -5,7 +5,7 @@
 namespace qzm::test {
 
 FakeKeyboard::FakeKeyboard(FakeClock& clock) : clock_(clock) {
-  clock_.AddWakeSource([this]() -> std::optional<Instant> {
+  clock_.AddWakeSource(kFd, [this]() -> std::optional<Instant> {
     if (!queue_.empty()) return clock_.Now();
     if (scripted_.empty()) return std::nullopt;
     return scripted_.front().at;

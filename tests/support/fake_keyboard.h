@@ -12,6 +12,8 @@ namespace qzm::test {
 class FakeKeyboard : public LocalKeyboard {
  public:
   explicit FakeKeyboard(FakeClock& clock);
+  static constexpr int kFd = 9002;  // a stand-in descriptor, see FakeSerial::kFd
+  int ReadableFd() const override { return kFd; }
   // Each character of text is one key.
   void Type(std::string_view text, std::optional<Instant> at = std::nullopt);
   void Press(const std::string& key, std::optional<Instant> at = std::nullopt);

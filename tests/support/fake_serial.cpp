@@ -3,7 +3,7 @@
 namespace qzm::test {
 
 FakeSerial::FakeSerial(FakeClock& clock) : clock_(clock) {
-  clock_.AddWakeSource([this] { return NextEvent(); });
+  clock_.AddWakeSource(kFd, [this] { return NextEvent(); });
 }
 
 void FakeSerial::SerialOpen(const SerialSettings& settings) {

@@ -23,6 +23,10 @@ class FakeSerial : public SerialPort {
   void SerialSetDtr(bool on) override;
   void SerialSendText(std::string_view text) override;
   bool IsOpen() const override { return open_; }
+  // A stand-in descriptor: the fake clock ends waits on it when a byte or the carrier
+  // drop is due. Never handed to the real poll().
+  static constexpr int kFd = 9001;
+  int ReadableFd() const override { return open_ ? kFd : -1; }
 
   // Bytes the caller types, available from the given moment (default: now).
   void Type(std::string_view bytes, std::optional<Instant> at = std::nullopt);

@@ -11,12 +11,14 @@ struct CommandLine {
   std::string configPath;  // empty when none was given
   int16_t comIrq = 0;
 };
-// qzm CONFIG [/N]: only an argument of exactly "/" and one character is the
-// interrupt-line switch, so absolute paths are paths.
+// qzm CONFIG [/N]: only a word of exactly "/" and one character is the interrupt-line
+// switch (a digit, anything else meaning the port's standard line), so absolute paths
+// are paths. The arguments count as one text joined by blanks, as the BBS wrote it.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// The format named by the end of the (upper-cased) drop-file path; None when unknown.
-DropFileKind RecogniseDropFile(std::string_view upperPath);
+// The format named by the end of the drop-file path, compared in upper case; None when
+// the name is none of the known ones.
+DropFileKind RecogniseDropFile(std::string_view path);
 
 // Starts the session: configuration lines 1-4, the drop file, the serial line, the
 // key traps and the tick. Returns with the configuration file still open.

@@ -1,1 +1,101 @@
 #include "door/supervision/error_log.h"
+
+#include <string>
+
+#include "base/date_time_text.h"
+#include "base/file_lookup.h"
+#include "base/number_text.h"
+#include "base/text_file.h"
+#include "platform/error_banner.h"
+
+namespace qzm {
+
+namespace {
+
+struct ErrorNameEntry {
+  int number;
+  std::string_view name;
+};
+
+constexpr ErrorNameEntry kErrorNameTable[] = {
+    {1, "NEXT without FOR"},    {2, "Syntax Error"},           {3, "RETURN without GOSUB"},
+    {4, "Out of DATA"},         {5, "Illegal Function Call"},  {6, "Overflow"},
+    {7, "Out of Memory"},       {9, "Subscript out of range"}, {10, "Duplicate Definition"},
+    {11, "Division by Zero"},   {13, "Type Mismatch"},         {14, "Out of String Space"},
+    {24, "Device Timeout"},     {26, "FOR without NEXT"},      {29, "WHILE without WEND"},
+    {30, "WEND without WHILE"}, {50, "FIELD overflow"},        {52, "Bad File Number"},
+    {53, "File not found"},     {54, "Bad File Mode"},         {55, "File already OPEN"},
+    {57, "Device I/O Error"},   {58, "File Already Exists"},   {61, "Disk Full"},
+    {62, "Input Past End"},     {63, "Bad record number"},     {64, "Bad file name"},
+    {68, "Device unavailable"}, {70, "Permission denied"},     {75, "Path/File access error"},
+    {76, "Path not found"},
+};
+
+constexpr int kFaultExitStatus = 1;
+
+// The log's number form: the sign position, the digits, one blank.
+std::string LogNumber(int value) {
+  return SignedText(value) + " ";
+}
+
+// The library core's banner: the block letters over the middle of the cleared screen.
+constexpr std::string_view kBannerFill = "\xDB";
+constexpr int kBannerTop = 8;
+constexpr int kBannerLeft = 15;
+
+}  // namespace
+
+std::string_view ErrorName(int number) {
+  for (const ErrorNameEntry& entry : kErrorNameTable)
+    if (entry.number == number) return entry.name;
+  return "Undefined error";
+}
+
+void AppendErrorLog(Door& door, int number, std::string_view lineLabel, int line) {
+  std::string text = "Vantrel: ERROR # " + LogNumber(number) + std::string(lineLabel) +
+                     LogNumber(line) + " ON " + DateMmDdYyyy(door.clock.Today()) + " AT " +
+                     TimeHhMmSs(door.clock.SecondsSinceMidnight()) + "\r\n";
+  try {
+    WriteTextFile(ResolveFileName(kErrorLogName), text, WriteMode::Append);
+  } catch (const RuntimeFault&) {
+    // The log is the last resort: a line that cannot be written is lost rather than
+    // sending the program back into its own error handling.
+  }
+}
+
+void LogRuntimeError(Door& door, int number, int line) {
+  // Nothing of the session runs any more: no handler, no exit of its own.
+  door.events.exiting = true;
+  LocalScreen& screen = door.screen;
+  screen.SetColour(12 + 16, 0);
+  screen.Write("\a");
+  screen.NewLine();
+  screen.Write(ErrorName(number));
+  screen.SetColour(15, 0);
+  screen.Write("  Aborting.......");
+  screen.NewLine();
+  screen.Present();
+  DelaySeconds(door.clock, 2);
+  screen.Write("\a");
+  screen.Present();
+
+  AppendErrorLog(door, number, " in Line", line);
+  door.configuration.reset();
+  throw ProcessEnd{kFaultExitStatus};
+}
+
+void HandleTrappedFault(Door& door, TrapModule module, const RuntimeFault& fault) {
+  door.events.exiting = true;
+  door.pendingError = PendingError{fault.number, fault.line};
+  if (module == TrapModule::LibraryCore) {
+    LocalScreen& screen = door.screen;
+    screen.SetColour(7, 0);
+    screen.ClearWindow();
+    ErrorBanner(screen, "ERROR!", kBannerFill, kBannerTop, kBannerLeft, MakeTextAttribute(12, 0));
+    screen.Present();
+    DelaySeconds(door.clock, 5);
+  }
+  LogRuntimeError(door, fault.number, fault.line);
+}
+
+}  // namespace qzm

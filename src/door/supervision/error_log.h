@@ -13,6 +13,11 @@ enum class TrapModule { Game, LibraryCore, DropFileReader, StatusRows };
 // The name of a run-time error number, as the error table gives it.
 std::string_view ErrorName(int number);
 
+inline constexpr const char* kErrorLogName = "VANTRL.ERR";
+// Appends one line to the error log: "Vantrel: ERROR # ", the number, lineLabel, the line
+// number, the date and the time. A log that cannot be written loses the line quietly.
+void AppendErrorLog(Door& door, int number, std::string_view lineLabel, int line);
+
 // Reports the fault on the local screen and in VANTRL.ERR and ends the program.
 [[noreturn]] void LogRuntimeError(Door& door, int number, int line);
 

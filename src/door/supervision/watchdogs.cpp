@@ -1,1 +1,122 @@
 #include "door/supervision/watchdogs.h"
+
+#include <string>
+
+#include "base/number_text.h"
+#include "base/text.h"
+#include "door/supervision/door_exit.h"
+#include "door/supervision/status_line.h"
+#include "door/terminal/door_print.h"
+#include "platform/system_helpers.h"
+
+namespace qzm {
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+constexpr int kInactivityFloor = 60;
+constexpr int16_t kInactivityDefault = 300;
+
+bool InReopenWindow(double elapsed) {
+  return (elapsed >= 50.0 && elapsed <= 55.0) || (elapsed >= 110.0 && elapsed <= 115.0);
+}
+
+// Only a session at the console in every respect keeps its hands off the serial port.
+bool UsesSerialLine(const SessionRecord& s) {
+  return !(s.baudRate == "LOCAL" && s.localMode);
+}
+
+std::string TimeoutMessage(int seconds) {
+  return "Keyboard timeout after" + SignedText(seconds / 60) + "." +
+         NumberText(seconds % 60 * 100 / 60) + " minutes . . .";
+}
+
+void DeleteIfPresent(const std::string& name) {
+  if (FileExists(name)) DeleteFile(name);
+}
+
+// Both carrier-loss paths: tell the sysop, clear the hand-over files of the two
+// multi-node games, and end the session with the drop file written back.
+[[noreturn]] void EndOnLostCarrier(Door& door, bool clearSynchFile) {
+  // The session is over: no handler (a tick, the sysop's F8) may start its own exit
+  // in the output below and leave the hand-over files behind.
+  door.events.exiting = true;
+  SessionRecord& s = door.session;
+  if (s.localDisplay) {
+    DoorClearScreen(door);
+    LocalScreen& screen = door.screen;
+    screen.Locate(10, 20);
+    screen.SetColour(12, 0);
+    screen.Write("Carrier lost ...");
+    screen.SetColour(11, 0);
+    screen.Write(" Loading " + s.bbsName);
+    screen.NewLine();
+    screen.Present();
+  }
+  const std::string upperName = UpperCase(s.doorName);
+  if (upperName == "KELDA MATCH" || upperName == "KELDA DUEL") {
+    if (clearSynchFile) DeleteIfPresent("synch.dat");
+    DeleteIfPresent("GAME" + NumberText(s.nodeNumber));
+  }
+  DoorExit(door, "N");
+}
+
+}  // namespace
+
+void TimeLimitTick(Door& door) {
+  UpdateSessionClock(door);
+  UpdateStatusLine(door);
+  SessionRecord& s = door.session;
+  if (s.minutesRemaining < 2) {
+    DoorNewLine(door, 1);
+    DoorPrint(door, "Sorry, but your time has expired!",
+              {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
+    DoorExit(door, "Y");
+  }
+  // The tick interrupted some other output; its cursor must be where that left it.
+  door.screen.Locate(s.cursorRow, s.cursorColumn);
+}
+
+void CheckInactivity(Door& door, float activityTime) {
+  if (door.overrides.checkInactivity) return door.overrides.checkInactivity(door, activityTime);
+  SessionRecord& s = door.session;
+  const double now = door.clock.SecondsSinceMidnight();
+  const double activity = activityTime;
+  const double elapsed = activity > now ? now + kSecondsPerDay - activity : now - activity;
+  if (s.inactivitySeconds < kInactivityFloor) s.inactivitySeconds = kInactivityDefault;
+
+  if (elapsed > s.inactivitySeconds) {
+    DoorNewLine(door, 2);
+    DoorPrint(door, TimeoutMessage(s.inactivitySeconds),
+              {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
+    DelaySeconds(door.clock, 3);
+    DoorExit(door, "Y");
+  }
+
+  if (!InReopenWindow(elapsed) || !UsesSerialLine(s)) return;
+  // A caller who has gone quiet may be behind a line the driver has lost track of;
+  // opening it afresh puts the port back into its start-up state.
+  DisarmCarrierReaction(door);
+  door.serial.SerialClose();
+  DelaySeconds(door.clock, 2);
+  door.serial.SerialOpen(
+      {.port = s.comPort, .irq = s.comIrq, .dataBits = 8, .parity = 0, .speed = 0, .handshake = 2});
+  if (door.serial.SerialCarrierLost()) HandleCarrierLoss(door);
+  ArmCarrierReaction(door, CarrierLostEvent);
+  s.localMode = false;
+}
+
+void HandleCarrierLoss(Door& door) {
+  if (door.overrides.handleCarrierLoss) {
+    door.overrides.handleCarrierLoss(door);
+    // A stand-in that returns still ends the session, as the real one would.
+    throw ProcessEnd{0};
+  }
+  EndOnLostCarrier(door, false);
+}
+
+void CarrierLostEvent(Door& door) {
+  EndOnLostCarrier(door, true);
+}
+
+}  // namespace qzm

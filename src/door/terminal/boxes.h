@@ -13,11 +13,12 @@ struct BoxSpec {
   int style = 1;
   int frameFg = 15;
   int frameBg = 0;
+  // The inside is filled unless fillFg and fillBg are both 0, which leaves it as it is.
   int fillFg = 7;
   int fillBg = 0;
-  int fillChar = 0;  // character code; 0 leaves the inside as it is
+  int fillChar = ' ';  // character code
   int shadow = 0;
-  std::string title;
+  std::string title{};
 };
 void DrawBox(Door& door, const BoxSpec& box);
 

@@ -1,1 +1,311 @@
 #include "door/terminal/door_input.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "base/number_text.h"
+#include "door/supervision/status_line.h"
+#include "door/supervision/watchdogs.h"
+#include "door/terminal/door_print.h"
+
+namespace qzm {
+
+namespace {
+
+constexpr double kDaySeconds = 86400.0;
+// The limits count only once more than their length has passed, so a wait for one ends
+// this far beyond it. It is also the shortest wait: a deadline that has already come
+// must never turn the wait into a spin.
+constexpr double kPastTheMoment = 0.001;
+// Inside a re-open window every pass re-opens the line, which takes two seconds by
+// itself; between passes there is only a short look for input.
+constexpr double kWindowPollSeconds = 0.1;
+constexpr int kWrapColumn = 80;
+
+// Seconds from an earlier time of day to now, across one midnight.
+double SecondsSince(double earlier, double now) {
+  return earlier > now ? now + kDaySeconds - earlier : now - earlier;
+}
+
+// The time of day in the single precision of the activity time, never later than the
+// clock: a stamp rounded up past now would read as a whole day without a key.
+float ActivityStamp(Clock& clock) {
+  double now = clock.SecondsSinceMidnight();
+  float stamp = static_cast<float>(now);
+  if (static_cast<double>(stamp) > now) stamp = std::nextafter(stamp, 0.0f);
+  return stamp;
+}
+
+struct InputCall {
+  Door& door;
+  int maxLength;
+  double timeout;  // its absolute value; 0 for none
+  int foreground;
+  int background;
+  double start;  // time of day the call began
+};
+
+enum class Outcome { kNothing, kHandled, kFinished };
+
+void Finish(Door& door) {
+  SessionRecord& s = door.session;
+  if (s.noFinalNewLine) {
+    s.noFinalNewLine = false;
+  } else {
+    DoorNewLine(door, 1);
+  }
+}
+
+// The unfinished word after the last blank moves to the next line; the call ends there.
+void CarryWord(InputCall& call, size_t blank, bool fromCaller) {
+  Door& door = call.door;
+  SessionRecord& s = door.session;
+  const std::string word = s.lastInput.substr(blank + 1);
+  const int64_t column = int64_t{s.cursorColumn} - static_cast<int64_t>(s.lastInput.size()) +
+                         static_cast<int64_t>(blank) + 1;
+  s.cursorColumn = static_cast<int16_t>(std::clamp<int64_t>(column, 1, kWrapColumn));
+  s.rawText = true;
+  // The sysop's typing is wiped in the chat colour of the local side.
+  PrintStyle wipe = fromCaller ? PrintStyle{.fg = call.foreground, .bg = call.background}
+                               : PrintStyle{.fg = 11, .bg = 0};
+  DoorPrint(door, std::string(word.size(), ' '), wipe);
+  DoorNewLine(door, 1);
+  s.rawText = true;
+  DoorPrint(door, word, {.fg = call.foreground, .bg = call.background});
+}
+
+// True when the character ended the input.
+bool Echo(InputCall& call, char c, bool fromCaller) {
+  Door& door = call.door;
+  SessionRecord& s = door.session;
+  s.activityTimer = ActivityStamp(door.clock);
+  s.rawText = true;
+  DoorPrint(door, std::string(1, c), {.fg = call.foreground, .bg = call.background});
+  s.lastInput += c;
+  if (s.cursorColumn >= kWrapColumn) {
+    size_t blank = s.lastInput.rfind(' ');
+    if (blank != std::string::npos) {
+      CarryWord(call, blank, fromCaller);
+      return true;
+    }
+  }
+  if (call.maxLength > 0 && s.lastInput.size() >= static_cast<size_t>(call.maxLength)) {
+    Finish(door);
+    return true;
+  }
+  return false;
+}
+
+void Erase(Door& door) {
+  SessionRecord& s = door.session;
+  if (s.lastInput.empty()) return;
+  const int column = std::max(1, s.cursorColumn - 1);
+  if (s.localDisplay) {
+    door.screen.Locate(s.cursorRow, column);
+    door.screen.Write(" ");
+    door.screen.Locate(s.cursorRow, column);
+    door.screen.Present();
+  }
+  if (!s.localMode) door.serial.SerialSendText("\x08 \x08");
+  s.lastInput.pop_back();
+  s.cursorColumn = static_cast<int16_t>(column);
+}
+
+Outcome HandleSerialByte(InputCall& call, uint8_t byte) {
+  if (byte == 0) return Outcome::kNothing;
+  if (byte == 0x08) {
+    Erase(call.door);
+  } else if (byte == 0x0D) {
+    Finish(call.door);
+    return Outcome::kFinished;
+  } else if (byte >= 31 && byte <= 127) {
+    if (Echo(call, static_cast<char>(byte), true)) return Outcome::kFinished;
+  }
+  return Outcome::kHandled;
+}
+
+// What a sysop's cursor key does: end the input with a key name, or adjust the caller's
+// time or level; an entry with none of them is a key that is ignored.
+struct CursorKeyAction {
+  std::string SessionRecord::*key;
+  int minutes = 0;  // added to timeAdjustMinutes: less time taken means more time left
+  int levels = 0;   // added to securityLevel
+  const char* result = nullptr;
+};
+
+const CursorKeyAction kAdjustingKeys[] = {
+    {&SessionRecord::keyUp, -5},      {&SessionRecord::keyDown, 5},
+    {&SessionRecord::keyLeft, 0, -1}, {&SessionRecord::keyRight, 0, 1},
+    {&SessionRecord::keyPageUp},      {&SessionRecord::keyPageDown},
+    {&SessionRecord::keyInsert},      {&SessionRecord::keyDelete},
+};
+const CursorKeyAction kCursorModeKeys[] = {
+    {&SessionRecord::keyUp, 0, 0, "UP"},     {&SessionRecord::keyDown, 0, 0, "DOWN"},
+    {&SessionRecord::keyLeft, 0, 0, "LEFT"}, {&SessionRecord::keyRight, 0, 0, "RIGHT"},
+    {&SessionRecord::keyPageUp, -5},         {&SessionRecord::keyPageDown, 5},
+    {&SessionRecord::keyInsert, 0, 1},       {&SessionRecord::keyDelete, 0, -1},
+};
+
+// Nothing when the key is not a cursor key.
+std::optional<Outcome> HandleCursorKey(Door& door, const std::string& key) {
+  SessionRecord& s = door.session;
+  const auto& actions = s.cursorKeyMode ? kCursorModeKeys : kAdjustingKeys;
+  for (const CursorKeyAction& action : actions) {
+    if (key != s.*action.key) continue;
+    if (action.result) {
+      s.lastInput = action.result;
+      Finish(door);
+      return Outcome::kFinished;
+    }
+    if (action.minutes != 0) {
+      s.timeAdjustMinutes = CheckedInt16(int64_t{s.timeAdjustMinutes} + action.minutes);
+      UpdateStatusLine(door);
+    } else if (action.levels != 0) {
+      s.securityLevel = RoundToInt32(static_cast<double>(s.securityLevel) + action.levels);
+      UpdateStatusLine(door);
+    }
+    return Outcome::kHandled;
+  }
+  return std::nullopt;
+}
+
+Outcome HandleLocalKey(InputCall& call, const std::string& key) {
+  Door& door = call.door;
+  SessionRecord& s = door.session;
+  s.activityTimer = ActivityStamp(door.clock);
+  if (std::optional<Outcome> outcome = HandleCursorKey(door, key)) return *outcome;
+  if (key == "\x1B") {
+    if (!s.escReturns) return Outcome::kHandled;
+    s.lastInput = key;
+    return Outcome::kFinished;
+  }
+  if (key == ExtendedKey(scan::kHome)) {
+    ToggleKeyHelp(door);
+  } else if (key == "\x08") {
+    Erase(door);
+  } else if (key == "\r") {
+    Finish(door);
+    return Outcome::kFinished;
+  } else if (key.size() == 1) {
+    auto byte = static_cast<uint8_t>(key[0]);
+    if (byte >= 31 && byte <= 127 && Echo(call, key[0], false)) return Outcome::kFinished;
+  }
+  return Outcome::kHandled;
+}
+
+bool PumpTakesKeys(const Door& door) {
+  const DoorEvents& events = door.events;
+  return events.sysopKeysEnabled && !events.sysopKeys.empty() && !events.inHandler &&
+         !events.exiting;
+}
+
+// The oldest local key, unless it is one the event pump traps: that one stays for the
+// pump (a key can arrive between the pump's look and this one).
+std::optional<std::string> PollLocalKey(Door& door, bool& trappedWaiting) {
+  if (!PumpTakesKeys(door)) return door.keyboard.PollKey();
+  bool first = true;
+  auto taken = door.keyboard.TakeKeys([&](const std::string& key) {
+    if (!first) return false;
+    first = false;
+    if (door.events.sysopKeys.count(key) != 0) {
+      trappedWaiting = true;
+      return false;
+    }
+    return true;
+  });
+  if (taken.empty()) return std::nullopt;
+  return taken.front();
+}
+
+bool TimedOut(InputCall& call) {
+  return call.timeout != 0 &&
+         SecondsSince(call.start, call.door.clock.SecondsSinceMidnight()) > call.timeout;
+}
+
+// Seconds until the inactivity check next re-opens the line.
+double SecondsToReopenWindow(double idle) {
+  if (idle < 50) return 50 - idle;
+  if (idle <= 55) return kWindowPollSeconds;
+  if (idle < 110) return 110 - idle;
+  if (idle <= 115) return kWindowPollSeconds;
+  return std::numeric_limits<double>::infinity();
+}
+
+// Blocks until input may be there or the next moment one of the loop's checks (or a
+// handler) can have something to do.
+void WaitForSomething(InputCall& call) {
+  Door& door = call.door;
+  SessionRecord& s = door.session;
+  // A NUL read as a byte looks like an empty line, but more may already be buffered.
+  if (!s.localMode && door.serial.SerialWaiting()) return;
+
+  const Instant now = door.clock.Now();
+  const double timeOfDay = door.clock.SecondsSinceMidnight();
+  double wait = std::numeric_limits<double>::infinity();
+  if (call.timeout != 0)
+    wait = std::min(wait, call.timeout - SecondsSince(call.start, timeOfDay) + kPastTheMoment);
+  const double idle = SecondsSince(static_cast<double>(s.activityTimer), timeOfDay);
+  const double limit = s.inactivitySeconds < 60 ? 300.0 : s.inactivitySeconds;
+  wait = std::min(wait, limit - idle + kPastTheMoment);
+  if (!(s.baudRate == "LOCAL" && s.localMode)) wait = std::min(wait, SecondsToReopenWindow(idle));
+
+  Instant deadline = now + wait;
+  // Handlers do not run inside a handler, so a tick that is due then cannot end a wait.
+  if (!door.events.inHandler && !door.events.exiting) {
+    if (std::optional<Instant> tick = NextEventDeadline(door)) deadline = std::min(deadline, *tick);
+  }
+  deadline = std::max(deadline, now + kPastTheMoment);
+
+  std::array<int, 3> fds{};
+  size_t count = 0;
+  auto add = [&](int fd) {
+    if (fd >= 0) fds[count++] = fd;
+  };
+  if (!s.localMode) add(door.serial.ReadableFd());
+  add(door.keyboard.ReadableFd());
+  // Once a hang-up has been asked for, its descriptor stays readable: waiting on it
+  // again would only spin.
+  const DoorEvents& events = door.events;
+  if (!(events.hangUpRequested && events.hangUpRequested())) add(events.hangUpFd);
+  door.clock.WaitUntil(deadline, std::span<const int>(fds.data(), count));
+}
+
+}  // namespace
+
+void DoorInput(Door& door, int maxLength, float timeout, int foreground, int background) {
+  SessionRecord& s = door.session;
+  s.lastInput.clear();
+  s.activityTimer = ActivityStamp(door.clock);
+  InputCall call{door,       maxLength,  std::fabs(static_cast<double>(timeout)),
+                 foreground, background, door.clock.SecondsSinceMidnight()};
+
+  for (;;) {
+    ServiceEvents(door);
+    if (!s.localMode && door.serial.SerialCarrierLost()) HandleCarrierLoss(door);
+    CheckInactivity(door, s.activityTimer);
+
+    bool found = false;
+    if (!s.localMode) {
+      Outcome outcome = HandleSerialByte(call, door.serial.SerialReadByte());
+      if (outcome == Outcome::kFinished) return;
+      found = outcome == Outcome::kHandled;
+    }
+    bool trappedWaiting = false;
+    if (std::optional<std::string> key = PollLocalKey(door, trappedWaiting)) {
+      if (HandleLocalKey(call, *key) == Outcome::kFinished) return;
+      found = true;
+    }
+    if (TimedOut(call)) {
+      s.lastInput = "-1";
+      return;
+    }
+    if (!found && !trappedWaiting) WaitForSomething(call);
+  }
+}
+
+}  // namespace qzm

@@ -1,1 +1,376 @@
+#include "door/terminal/door_input.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/door_harness.h"
+
+namespace qzm {
+namespace {
+
+using test::DoorHarness;
+
+const std::string E = "\x1B";
+constexpr double kNoon = 12 * 3600.0;
+
+enum class Side { kCaller, kSysop };
+
+void TypeOn(DoorHarness& h, Side side, std::string_view text,
+            std::optional<Instant> at = std::nullopt) {
+  if (side == Side::kCaller) {
+    h.serial.Type(text, at);
+  } else {
+    h.keyboard.Type(text, at);
+  }
+}
+
+const char* SideName(Side side) {
+  return side == Side::kCaller ? "caller" : "sysop";
+}
+
+TEST(DoorInput, HotKeyFromEitherSideIsEchoedAndReturned) {
+  struct Case {
+    Side side;
+    bool noFinalNewLine;
+    bool localMode;
+  } cases[] = {
+      {Side::kCaller, false, false}, {Side::kSysop, false, false}, {Side::kCaller, true, false},
+      {Side::kSysop, true, false},   {Side::kSysop, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << SideName(c.side) << " noFinalNewLine " << c.noFinalNewLine
+                                    << " local " << c.localMode);
+    DoorHarness h;
+    h.session.noFinalNewLine = c.noFinalNewLine;
+    h.session.localMode = c.localMode;
+    h.session.cursorRow = 4;
+    h.session.cursorColumn = 10;
+    TypeOn(h, c.side, "@b");  // the marker shows as typed and ends the input at once
+
+    DoorInput(h.door, 1, 0, 14, 1);
+
+    EXPECT_EQ(h.session.lastInput, "@");
+    EXPECT_FALSE(h.session.noFinalNewLine);
+    const std::string echo = E + "[4;10f" + E + "[1;33;44m@";
+    const std::string lineEnd = c.noFinalNewLine ? "" : "\r\n";
+    EXPECT_EQ(h.serial.Sent(), c.localMode ? "" : echo + lineEnd);
+    EXPECT_EQ(h.screen.CellAt(4, 10), (ScreenCell{'@', 0x1E}));
+    EXPECT_EQ(h.session.cursorRow, c.noFinalNewLine ? 4 : 5);
+    EXPECT_EQ(h.session.cursorColumn, c.noFinalNewLine ? 11 : 1);
+    // The second key is still waiting for the next input.
+    if (c.side == Side::kCaller) {
+      EXPECT_EQ(h.serial.SerialReadByte(), 'b');
+    }
+  }
+}
+
+TEST(DoorInput, EnterAloneAndBackspaceOnEmptyInput) {
+  for (Side side : {Side::kCaller, Side::kSysop}) {
+    SCOPED_TRACE(SideName(side));
+    DoorHarness h;
+    TypeOn(h, side, "\x08\r");
+    DoorInput(h.door, 1, 0, 7, 0);
+    EXPECT_EQ(h.session.lastInput, "");
+    EXPECT_EQ(h.serial.Sent(), "\r\n");  // the erase sent nothing
+  }
+}
+
+TEST(DoorInput, BackspaceErasesOnBothScreens) {
+  for (Side side : {Side::kCaller, Side::kSysop}) {
+    SCOPED_TRACE(SideName(side));
+    DoorHarness h;
+    h.session.cursorRow = 3;
+    h.session.cursorColumn = 20;
+    TypeOn(h, side,
+           "ab\x08"
+           "c\r");
+    DoorInput(h.door, 0, 0, 15, 0);
+    EXPECT_EQ(h.session.lastInput, "ac");
+    const std::string sent = h.serial.Sent();
+    EXPECT_EQ(sent.substr(sent.find("b") + 1, 3), "\x08 \x08");
+    EXPECT_EQ(h.screen.RowText(3, 20, 22), "ac ");
+    EXPECT_EQ(h.CallerScreen().RowText(3, 20, 22), "ac ");
+  }
+}
+
+TEST(DoorInput, OnlyBytes31To127AreTypedCharacters) {
+  struct Case {
+    char byte;
+    bool typed;
+  } cases[] = {{0, false}, {30, false}, {31, true}, {127, true}, {'\x80', false}, {'\xFF', false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(static_cast<uint8_t>(c.byte)));
+    for (Side side : {Side::kCaller, Side::kSysop}) {
+      SCOPED_TRACE(SideName(side));
+      DoorHarness h;
+      TypeOn(h, side, std::string(1, c.byte) + "\r");
+      DoorInput(h.door, 0, 0, 7, 0);
+      EXPECT_EQ(h.session.lastInput, c.typed ? std::string(1, c.byte) : "");
+      // A NUL from the line reads like "nothing waiting"; the CR behind it is not held up.
+      EXPECT_EQ(h.clock.WaitCount(), 0);
+    }
+  }
+}
+
+TEST(DoorInput, EscapeAndCursorKeysFromTheCallerAreCharacters) {
+  DoorHarness h;
+  h.serial.Type("\x1B[A\r");
+  DoorInput(h.door, 0, 0, 7, 0);
+  EXPECT_EQ(h.session.lastInput, "[A");
+}
+
+TEST(DoorInput, LocalEscapeEndsTheInputOnlyInChat) {
+  struct Case {
+    bool escReturns;
+    bool noFinalNewLine;
+    const char* expected;
+    const char* sent;
+  } cases[] = {
+      // Chat: no line end, and the one-shot flag is left for the next input.
+      {true, false, "\x1B", ""},
+      {true, true, "\x1B", ""},
+      // Elsewhere ESC is ignored and the input goes on.
+      {false, false, "x", "\x1B[1;1f\x1B[0;37;40mx\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.escReturns << c.noFinalNewLine);
+    DoorHarness h;
+    h.session.escReturns = c.escReturns;
+    h.session.noFinalNewLine = c.noFinalNewLine;
+    h.keyboard.Type("\x1Bx");
+    DoorInput(h.door, 1, 0, 7, 0);
+    EXPECT_EQ(h.session.lastInput, c.expected);
+    EXPECT_EQ(h.serial.Sent(), c.sent);
+    if (c.escReturns) {
+      EXPECT_EQ(h.session.noFinalNewLine, c.noFinalNewLine);
+    }
+  }
+}
+
+TEST(DoorInput, WrapCarriesTheUnfinishedWordToTheNextLine) {
+  for (Side side : {Side::kCaller, Side::kSysop}) {
+    SCOPED_TRACE(SideName(side));
+    DoorHarness h;
+    h.session.cursorRow = 5;
+    h.session.cursorColumn = 71;
+    h.session.noFinalNewLine = true;
+    // The ninth character lands in column 79 and brings the tracked column to 80.
+    TypeOn(h, side, "well @o@kX");
+    DoorInput(h.door, 0, 0, 14, 1);
+
+    EXPECT_EQ(h.session.lastInput, "well @o@k");
+    EXPECT_TRUE(h.session.noFinalNewLine);
+    EXPECT_EQ(h.session.cursorRow, 6);
+    EXPECT_EQ(h.session.cursorColumn, 5);
+    const uint8_t wipeAttr = side == Side::kCaller ? 0x1E : 0x0B;
+    const LocalScreen* callerScreen = &h.CallerScreen();
+    for (const LocalScreen* screen : {static_cast<const LocalScreen*>(&h.screen), callerScreen}) {
+      EXPECT_EQ(screen->RowText(5, 71, 80), "well      ");
+      EXPECT_EQ(screen->RowText(6, 1, 5), "@o@k ");  // markers as typed
+      EXPECT_EQ(screen->CellAt(5, 74).attr, 0x1E);
+      EXPECT_EQ(screen->CellAt(6, 1).attr, 0x1E);
+    }
+    EXPECT_EQ(h.screen.CellAt(5, 76).attr, wipeAttr);
+    EXPECT_EQ(h.CallerScreen().CellAt(5, 79).attr, wipeAttr);
+    if (side == Side::kCaller) {
+      EXPECT_EQ(h.serial.SerialReadByte(), 'X');
+    }
+  }
+}
+
+TEST(DoorInput, WithoutABlankCharactersKeepLandingInColumn80) {
+  DoorHarness h;
+  h.session.cursorRow = 2;
+  h.session.cursorColumn = 78;
+  h.serial.Type("abcde\r");
+  DoorInput(h.door, 0, 0, 7, 0);
+  EXPECT_EQ(h.session.lastInput, "abcde");
+  EXPECT_EQ(h.screen.RowText(2, 78, 80), "abe");
+  EXPECT_EQ(h.CallerScreen().RowText(2, 78, 80), "abe");
+  EXPECT_EQ(h.session.cursorRow, 3);
+}
+
+TEST(DoorInput, MaxLengthEndsTheInputItself) {
+  DoorHarness h;
+  h.serial.Type("abcd");
+  DoorInput(h.door, 3, 0, 7, 0);
+  EXPECT_EQ(h.session.lastInput, "abc");
+  EXPECT_TRUE(h.serial.Sent().ends_with("\r\n"));
+}
+
+TEST(DoorInput, TimeOutCountsOnlyOnceMoreThanItsLengthHasPassed) {
+  struct Case {
+    float timeout;
+    double startOfDay;
+    std::optional<double> keyAfter;  // seconds after the start
+    const char* expected;
+  } cases[] = {
+      {30, kNoon, std::nullopt, "-1"}, {-30, kNoon, std::nullopt, "-1"},
+      {30, kNoon, 30.0, "a"},  // exactly 30 seconds is not yet too long
+      {-30, kNoon, 30.0, "a"},         {30, kNoon, 30.5, "-1"},
+      {30, 86390, std::nullopt, "-1"},  // started at 23:59:50, over at 00:00:20
+      {30, 86390, 29.0, "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.timeout << " from " << c.startOfDay << " key after "
+                                    << c.keyAfter.value_or(-1));
+    DoorHarness h(c.startOfDay);
+    const Instant start = h.clock.Now();
+    if (c.keyAfter) h.serial.Type("a", start + *c.keyAfter);
+
+    ASSERT_EQ(h.RunToEnd([&] { DoorInput(h.door, 1, c.timeout, 7, 0); }), std::nullopt);
+
+    EXPECT_EQ(h.session.lastInput, c.expected);
+    if (std::string(c.expected) == "-1") {
+      EXPECT_GT(h.clock.Now() - start, 30.0);
+      EXPECT_LT(h.clock.Now() - start, 30.1);
+      EXPECT_EQ(h.serial.Sent(), "");  // no line end after a time-out
+    }
+    EXPECT_LE(h.clock.WaitCount(), 2);
+  }
+}
+
+TEST(DoorInput, SysopArrowsAdjustTimeAndLevelOrEndTheInput) {
+  struct Case {
+    bool cursorKeyMode;
+    int scanCode;
+    int timeChange;
+    int levelChange;
+    const char* result;  // nullptr: the input goes on
+  } cases[] = {
+      {false, scan::kUp, -5, 0, nullptr},    {false, scan::kDown, 5, 0, nullptr},
+      {false, scan::kLeft, 0, -1, nullptr},  {false, scan::kRight, 0, 1, nullptr},
+      {false, scan::kPageUp, 0, 0, nullptr}, {false, scan::kPageDown, 0, 0, nullptr},
+      {false, scan::kInsert, 0, 0, nullptr}, {false, scan::kDelete, 0, 0, nullptr},
+      {true, scan::kUp, 0, 0, "UP"},         {true, scan::kDown, 0, 0, "DOWN"},
+      {true, scan::kLeft, 0, 0, "LEFT"},     {true, scan::kRight, 0, 0, "RIGHT"},
+      {true, scan::kPageUp, -5, 0, nullptr}, {true, scan::kPageDown, 5, 0, nullptr},
+      {true, scan::kInsert, 0, 1, nullptr},  {true, scan::kDelete, 0, -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.cursorKeyMode << " scan " << c.scanCode);
+    DoorHarness h;
+    int statusLines = 0;
+    h.door.overrides.updateStatusLine = [&](Door&) { ++statusLines; };
+    h.session.cursorKeyMode = c.cursorKeyMode;
+    h.session.securityLevel = 20;
+    h.keyboard.PressExtended(c.scanCode);
+    h.keyboard.Type("\r");
+    DoorInput(h.door, 0, 0, 7, 0);
+    EXPECT_EQ(h.session.lastInput, c.result ? c.result : "");
+    EXPECT_EQ(h.session.timeAdjustMinutes, c.timeChange);
+    EXPECT_EQ(h.session.securityLevel, 20 + c.levelChange);
+    EXPECT_EQ(statusLines, c.timeChange != 0 || c.levelChange != 0 ? 1 : 0);
+    EXPECT_EQ(h.serial.Sent(), "\r\n");
+  }
+}
+
+TEST(DoorInput, UpArrowGivesTheCallerFiveMinutes) {
+  DoorHarness h;
+  h.session.minutesLeft = 30;
+  h.session.doorStartMinute = 720;
+  h.session.logonMinute = 700;
+  h.keyboard.PressExtended(scan::kUp);
+  h.keyboard.Type("\r", h.clock.Now() + 1);
+  DoorInput(h.door, 1, 0, 7, 0);
+  EXPECT_EQ(h.session.minutesRemaining, 35);
+}
+
+TEST(DoorInput, HomeTogglesTheKeyHelp) {
+  DoorHarness h;
+  int toggles = 0;
+  h.door.overrides.toggleKeyHelp = [&](Door&) { ++toggles; };
+  h.keyboard.PressExtended(scan::kHome);
+  h.keyboard.Type("y");
+  DoorInput(h.door, 1, 0, 7, 0);
+  EXPECT_EQ(toggles, 1);
+  EXPECT_EQ(h.session.lastInput, "y");
+}
+
+TEST(DoorInput, ActivityIsRenewedByEchoesAndEverySysopKey) {
+  struct Case {
+    Side side;
+    const char* key;
+    bool renews;
+  } cases[] = {
+      {Side::kCaller, "a", true}, {Side::kCaller, "\x08", false}, {Side::kCaller, "\x01", false},
+      {Side::kSysop, "a", true},  {Side::kSysop, "\x08", true},   {Side::kSysop, "\x01", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << SideName(c.side) << " " << static_cast<int>(c.key[0]));
+    DoorHarness h;
+    std::vector<float> seen;
+    h.door.overrides.checkInactivity = [&](Door&, float activity) { seen.push_back(activity); };
+    const Instant start = h.clock.Now();
+    TypeOn(h, c.side, c.key, start + 10);
+    h.serial.Type("\r", start + 20);
+    DoorInput(h.door, 0, 0, 7, 0);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), static_cast<float>(kNoon));
+    EXPECT_EQ(seen.back(), static_cast<float>(c.renews ? kNoon + 10 : kNoon));
+  }
+}
+
+TEST(DoorInput, AKeyAtAFractionOfASecondIsNotADayOld) {
+  // The activity time is single precision: rounded up past the clock it would look
+  // later than now, that is a whole day without a key.
+  DoorHarness h(kNoon + 0.3);
+  h.session.inactivitySeconds = 180;
+  h.keyboard.Type("a", h.clock.Now() + 1);
+  h.keyboard.Type("b", h.clock.Now() + 10);
+  ASSERT_EQ(h.RunToEnd([&] { DoorInput(h.door, 2, 0, 7, 0); }), std::nullopt);
+  EXPECT_EQ(h.session.lastInput, "ab");
+  EXPECT_LE(h.session.activityTimer, h.clock.SecondsSinceMidnight());
+}
+
+TEST(DoorInput, CarrierIsCheckedBeforeInactivity) {
+  DoorHarness h;
+  std::vector<std::string> calls;
+  h.door.overrides.checkInactivity = [&](Door&, float) { calls.push_back("inactivity"); };
+  h.door.overrides.handleCarrierLoss = [&](Door&) { calls.push_back("carrier"); };
+  h.serial.DropCarrier(h.clock.Now() + 5);
+  h.serial.Type("a", h.clock.Now() + 5);
+  EXPECT_TRUE(h.RunToEnd([&] { DoorInput(h.door, 1, 0, 7, 0); }).has_value());
+  // One idle pass, then the pass at the drop ends the session before anything else.
+  EXPECT_EQ(calls, (std::vector<std::string>{"inactivity", "carrier"}));
+  EXPECT_EQ(h.session.lastInput, "");
+}
+
+TEST(DoorInput, AnIdleInputSleepsUntilTheMomentsThatMatter) {
+  DoorHarness h;
+  h.session.inactivitySeconds = 180;
+  int ticks = 0;
+  StartTimeLimitTick(h.door, [&](Door&) { ++ticks; });
+  const Instant start = h.clock.Now();
+
+  std::optional<int> status = h.RunToEnd([&] { DoorInput(h.door, 1, 0, 7, 0); });
+
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(h.serial.Sent().find("Keyboard timeout after 3.0 minutes"), std::string::npos);
+  EXPECT_EQ(ticks, 6);  // 30 s to 180 s
+  // Each idle window re-opens the line again and again, each time taking two seconds.
+  EXPECT_EQ(h.serial.Closes(), 3 + 3 + 1);  // and the exit's own close
+  EXPECT_LT(h.clock.Now() - start, 190);
+  EXPECT_LT(h.clock.WaitCount(), 40);
+}
+
+TEST(DoorInput, ATrappedKeyIsLeftForItsHandler) {
+  DoorHarness h;
+  int chats = 0;
+  AttachSysopKey(h.door, ExtendedKey(scan::kF10), [&](Door&) { ++chats; });
+  EnableSysopKeys(h.door, true);
+  // Each pass takes a second between the pump's look and the keyboard's, as a re-open
+  // of the line does; the sysop presses F10 meanwhile.
+  h.door.overrides.checkInactivity = [&](Door&, float) { h.clock.Advance(1); };
+  const Instant start = h.clock.Now();
+  h.keyboard.PressExtended(scan::kF10, start + 0.5);
+  h.keyboard.Type("a", start + 5);
+  DoorInput(h.door, 1, 0, 7, 0);
+  EXPECT_EQ(chats, 1);
+  EXPECT_EQ(h.session.lastInput, "a");
+}
+
+}  // namespace
+}  // namespace qzm

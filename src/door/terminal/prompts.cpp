@@ -1,1 +1,91 @@
 #include "door/terminal/prompts.h"
+
+#include <string>
+
+#include "door/terminal/door_input.h"
+#include "door/terminal/door_print.h"
+
+namespace qzm {
+
+namespace {
+
+constexpr int kPromptRow = 23;
+constexpr int kPromptColour = 12;
+constexpr int kEchoColour = 10;
+
+void WaitForOneKey(Door& door) {
+  door.session.noFinalNewLine = true;
+  DoorInput(door, 1, 0, kEchoColour, 0);
+}
+
+}  // namespace
+
+void PressEnterPrompt(Door& door) {
+  DoorNewLine(door, 1);
+  SessionRecord& s = door.session;
+  if (!s.ansiMode) {
+    DoorPrint(door, std::string(27, ' ') + "Press <ENTER> to Continue", {.fg = 15, .newLine = 1});
+    WaitForOneKey(door);
+    return;
+  }
+  const int16_t row = s.cursorRow;
+  const int16_t column = s.cursorColumn;
+  DoorPrint(door, std::string(27, ' ') + "Press <}ENTER}> to Continue",
+            {.fg = kPromptColour, .blink = 1, .row = kPromptRow, .column = 1});
+  WaitForOneKey(door);
+  // Wide enough to cover the prompt and the key echoed after it.
+  DoorPrint(door, std::string(55, ' '), {.fg = kPromptColour, .row = kPromptRow, .column = 1});
+  s.cursorRow = row;
+  s.cursorColumn = column;
+}
+
+void PressEnterOrExitPrompt(Door& door) {
+  DoorNewLine(door, 1);
+  SessionRecord& s = door.session;
+  if (!s.ansiMode) {
+    DoorPrint(door, std::string(20, ' ') + "Press <ENTER> to Continue or <E> to Exit",
+              {.fg = 15, .newLine = 1});
+    WaitForOneKey(door);
+    return;
+  }
+  const int16_t row = s.cursorRow;
+  const int16_t column = s.cursorColumn;
+  // Only one highlight pair is interpreted per text, hence two texts; the second
+  // continues at the column the first one's length (markers included) left.
+  DoorPrint(door, std::string(20, ' ') + "Press <}ENTER}> to Continue or",
+            {.fg = kPromptColour, .blink = 1, .row = kPromptRow, .column = 1});
+  DoorPrint(door, "<}E}> to Exit", {.fg = kPromptColour, .blink = 1});
+  WaitForOneKey(door);
+  DoorPrint(door, std::string(65, ' '), {.fg = kPromptColour, .row = kPromptRow, .centre = 1});
+  s.cursorRow = row;
+  s.cursorColumn = column;
+}
+
+void DetectAnsi(Door& door) {
+  SessionRecord& s = door.session;
+  if (s.localMode) {
+    s.ansiMode = true;
+    return;
+  }
+  SerialPort& serial = door.serial;
+  serial.SerialFlush();
+  serial.SerialSendText(s.escapeChar + "[6n");
+  DelaySeconds(door.clock, 2);
+  // Any terminal that understands the cursor position request answers ESC "[" row ";"
+  // column "R"; the bracket is enough, and the rest of the answer is thrown away.
+  while (serial.SerialWaiting()) {
+    if (serial.SerialReadByte() == '[') {
+      s.ansiMode = true;
+      serial.SerialFlush();
+      return;
+    }
+  }
+}
+
+void SendAnsiMusic(Door& door, std::string_view music) {
+  ServiceEvents(door);
+  if (door.session.localMode) return;
+  door.serial.SerialSendText(door.session.escapeChar + "[M" + std::string(music) + "\x0E");
+}
+
+}  // namespace qzm

@@ -1,0 +1,49 @@
+#include "game/game_settings.h"
+
+#include "base/number_text.h"
+#include "base/runtime_fault.h"
+#include "base/text.h"
+#include "platform/system_helpers.h"
+
+namespace qzm {
+
+namespace {
+// What reading a file that is no longer open gives.
+constexpr int kBadFileNumber = 52;
+}  // namespace
+
+void ReadGameSettings(Game& game) {
+  Door& door = game.door;
+  if (!door.configuration) Fault(kBadFileNumber);
+  TextFileReader& file = *door.configuration;
+  GameSettings& settings = game.settings;
+  file.ReadLine();  // item 5, reserved
+  file.ReadLine();  // item 6, reserved
+  settings.questionsPerGame = LeadingInt16(file.ReadLine());
+  settings.bulletinPath = Trim(file.ReadLine());
+  settings.plainBulletinPath = Trim(file.ReadLine());
+  settings.atCodeBulletin = Trim(file.ReadLine());
+  door.configuration.reset();
+}
+
+std::string GameDirectory(std::string_view startDirectory, std::string_view name) {
+  std::string path(startDirectory);
+  if (!EndsWith(path, "/")) path += '/';
+  return path + std::string(name);
+}
+
+void PrepareGameDirectories(Game& game) {
+  const CurrentDirectory start = GetCurrentDirectory();
+  // Without a start directory the paths would land in the file system's root.
+  if (start.path.empty())
+    Fault(start.error != 0 ? FaultNumberForErrno(start.error) : kPathNotFound);
+  GameSettings& settings = game.settings;
+  settings.usersDirectory = GameDirectory(start.path, "USERS");
+  settings.screensDirectory = GameDirectory(start.path, "SCREENS");
+  if (!DirectoryExists(settings.usersDirectory)) {
+    if (int error = MakeDirectory(settings.usersDirectory); error != 0)
+      Fault(FaultNumberForErrno(error));
+  }
+}
+
+}  // namespace qzm

@@ -1,0 +1,165 @@
+#include "game/royalty_board.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/file_lookup.h"
+#include "base/number_text.h"
+#include "base/runtime_fault.h"
+#include "base/text.h"
+#include "base/text_file.h"
+#include "door/terminal/door_print.h"
+#include "game/centre_text.h"
+#include "game/maker_notice.h"
+
+namespace qzm {
+
+namespace {
+
+constexpr size_t kShownEntries = 15;
+constexpr int kBoardWidth = 79;
+constexpr size_t kBulletinNameLength = 27;
+const std::string kEsc = "\x1B";
+
+std::string Line(char left, char fill, size_t count, char right) {
+  return std::string(1, left) + std::string(count, fill) + std::string(1, right);
+}
+
+const std::string kWideTop = Line('\xD5', '\xCD', 77, '\xB8');
+const std::string kWideSeparator = Line('\xC6', '\xCD', 77, '\xB5');
+const std::string kWideBottom = Line('\xD4', '\xCD', 77, '\xBE');
+const std::string kEmptyRow = Line('\xB3', ' ', 77, '\xB3');
+const std::string kSmallTop = Line('\xDA', '\xC4', 45, '\xBF');
+const std::string kSmallBottom = Line('\xC0', '\xC4', 45, '\xD9');
+const std::string kColumnHeadings =
+    "         NAME                    Date      PCT     #QUES   #RIGHT   POINTS   ";
+
+std::string BoardTitle(const std::string& doorName) {
+  return "\xB0 \xB1 \xB2  " + doorName + " \xB2 \xB1 \xB0";
+}
+
+// Right-aligned in three characters; a wider value is written whole after a "%".
+std::string ThreeWide(int value) {
+  std::string digits = NumberText(value);
+  if (digits.size() > 3) return "%" + digits;
+  return std::string(3 - digits.size(), ' ') + digits;
+}
+
+enum class Variant { AtCode, Ansi, Plain };
+
+// The colour codes of one bulletin variant; the plain one has none.
+struct Codes {
+  std::string title, notice1, notice2, box, heading, frame, headings, name, rest;
+};
+
+Codes CodesFor(Variant variant) {
+  switch (variant) {
+    case Variant::AtCode:
+      return {"@0C@", "@0F@", "@09@", "@0A@", "@0B@", "@0F@", "@0D@", "@0E@", "@0B@"};
+    case Variant::Ansi:
+      return {kEsc + "[1;31m", kEsc + "[1;37m", kEsc + "[1;34m", kEsc + "[1;32m", kEsc + "[1;34m",
+              kEsc + "[1;37m", kEsc + "[1;35m", kEsc + "[1;33m", kEsc + "[1;36m"};
+    case Variant::Plain:
+      break;
+  }
+  return {};
+}
+
+std::vector<std::string> BulletinHeader(Variant variant, const std::string& doorName) {
+  const Codes c = CodesFor(variant);
+  // The heading box returns to the box colour after its title.
+  const std::string afterHeading = variant == Variant::Plain ? "" : c.box;
+  std::string first = variant == Variant::AtCode ? "@CLS@"
+                      : variant == Variant::Ansi ? kEsc + "[2J"
+                                                 : "\x0C";
+  return {
+      first,
+      "",
+      c.title + CentreText(BoardTitle(doorName), kBoardWidth),
+      c.notice1 + CentreText(kMakerNoticeLine1, kBoardWidth),
+      c.notice2 + CentreText(kMakerNoticeLine2, kBoardWidth),
+      c.box + CentreText(kSmallTop, kBoardWidth),
+      "                \xB3             " + c.heading + "Top Fifteen Scores" + afterHeading +
+          "              \xB3",
+      CentreText(kSmallBottom, kBoardWidth),
+      "",
+      c.frame + kWideTop,
+      "\xB3" + c.headings + kColumnHeadings + c.frame + "\xB3",
+      c.frame + kWideSeparator,
+      kEmptyRow,
+  };
+}
+
+std::string EntryLine(Variant variant, const ScoreRecord& record, int16_t points) {
+  const Codes c = CodesFor(variant);
+  return "\xB3 " + c.name +
+         PadRight(record.playerName, kPlayerNameLength).substr(0, kBulletinNameLength) + c.rest +
+         "   " + PadRight(record.playDate, kPlayDateLength) + " " + "   " +
+         ThreeWide(record.percentRight) + "      " + ThreeWide(record.questionsAnswered) +
+         "      " + ThreeWide(record.answersRight) + "      " + ThreeWide(points) + "    " +
+         c.frame + "\xB3";
+}
+
+// Record n of the file as read; beyond its end a record of zero bytes, as a read
+// past the end of a record file gives.
+ScoreRecord RecordAt(const std::vector<ScoreRecord>& records, int32_t number) {
+  if (number < 1) Fault(kBadRecordNumber);
+  if (static_cast<size_t>(number) > records.size()) return DecodeScoreRecord("");
+  return records[static_cast<size_t>(number) - 1];
+}
+
+void WriteBulletin(const std::string& path, const std::vector<std::string>& lines) {
+  WriteTextLines(ResolveFileName(path), lines, WriteMode::Replace);
+}
+
+}  // namespace
+
+void RoyaltyBoard(Game& game, const std::vector<ScoreRecord>& records) {
+  Door& door = game.door;
+  const GameSettings& settings = game.settings;
+
+  DoorPrint(door, "     =- Zavuri Vodedov -=     ",
+            {.fg = 14, .bg = 1, .row = 1, .column = 1, .centre = 1});
+  DoorPrint(door, "       Name                       Date     Pct    #Ques   #Right    Points     ",
+            {.fg = 0, .bg = 3, .row = 3, .column = 1, .centre = 1});
+  DoorPrint(door, kWideTop, {.fg = 15, .bg = 4, .row = 4, .column = 1, .centre = 1});
+
+  const size_t shown = std::min(game.standings.size(), kShownEntries);
+  std::vector<ScoreRecord> shownRecords;
+  for (size_t k = 0; k < shown; ++k)
+    shownRecords.push_back(RecordAt(records, game.standings[k].recordNumber));
+
+  // Each bulletin is written whole, so the BBS never shows a half-written board.
+  auto bulletin = [&](Variant variant) {
+    std::vector<std::string> lines = BulletinHeader(variant, door.session.doorName);
+    for (size_t k = 0; k < shown; ++k)
+      lines.push_back(EntryLine(variant, shownRecords[k], game.standings[k].points));
+    lines.push_back(kWideBottom);
+    lines.push_back(variant == Variant::AtCode ? "@PAUSE@" : "");
+    return lines;
+  };
+  if (UpperCase(settings.atCodeBulletin) == "Y") {
+    WriteBulletin(settings.bulletinPath, bulletin(Variant::AtCode));
+  } else {
+    WriteBulletin(settings.bulletinPath, bulletin(Variant::Ansi));
+    WriteBulletin(settings.plainBulletinPath, bulletin(Variant::Plain));
+  }
+
+  for (size_t k = 0; k < shown; ++k) {
+    const ScoreRecord& record = shownRecords[k];
+    const int row = 5 + static_cast<int>(k);
+    DoorPrint(door, "\xB3", {.fg = 15, .bg = 4, .row = row, .column = 1});
+    DoorPrint(door, PadRight(record.playerName, kPlayerNameLength),
+              {.fg = 10, .row = row, .column = 3});
+    DoorPrint(door, PadRight(record.playDate, kPlayDateLength),
+              {.fg = 10, .row = row, .column = 33});
+    DoorPrint(door, SignedText(record.percentRight), {.fg = 10, .row = row, .column = 44});
+    DoorPrint(door, SignedText(record.questionsAnswered), {.fg = 10, .row = row, .column = 52});
+    DoorPrint(door, SignedText(record.answersRight), {.fg = 10, .row = row, .column = 60});
+    DoorPrint(door, SignedText(game.standings[k].points), {.fg = 11, .row = row, .column = 70});
+    DoorPrint(door, "\xB3", {.fg = 15, .bg = 4, .row = row, .column = 79});
+  }
+  DoorPrint(door, kWideBottom, {.fg = 15, .bg = 4, .row = 20, .column = 1, .centre = 1});
+}
+
+}  // namespace qzm

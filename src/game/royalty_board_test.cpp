@@ -1,0 +1,194 @@
+#include "game/royalty_board.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/runtime_fault.h"
+#include "base/text_file.h"
+#include "game/score_file.h"
+#include "game/score_store.h"
+#include "game/standings.h"
+#include "support/door_harness.h"
+
+namespace qzm {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Expected(const std::string& name) {
+  return ReadWholeFile(std::string(QZM_GAME_TESTDATA) + "/" + name);
+}
+
+// SCORE.DAT holds two earlier games; the caller's game (70 points) makes the third,
+// so the board ranks records 1, 3, 2.
+class RoyaltyBoardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(h.Path("USERS"));
+    game.settings = {.questionsPerGame = 10,
+                     .bulletinPath = h.Path("QZMBLT.ANS"),
+                     .plainBulletinPath = h.Path("QZMBLT.TXT"),
+                     .usersDirectory = h.Path("USERS")};
+    h.session.doorName = "Quizmere";
+    AppendScoreRecord(ScoreFilePathOf(game.settings), kFirst);
+    AppendScoreRecord(ScoreFilePathOf(game.settings), kSecond);
+    h.session.userName = "Mary ~Ann~ Quiz";
+    game.tally = {.questionsAnswered = 10, .answersRight = 10, .percentRight = 100, .points = 70};
+  }
+
+  void FinishGame() {
+    SaveScore(game);
+    h.serial.Type("\r");
+    ShowStandings(game);
+  }
+
+  // 28 characters: cut to 27 in the bulletins, whole on the screen.
+  const ScoreRecord kFirst{.playerName = "Alexandra Bartholomew-Smythe",
+                           .playDate = "06-15-26",
+                           .questionsAnswered = 40,
+                           .answersRight = 35,
+                           .percentRight = 88,
+                           .points = 1000};
+  const ScoreRecord kSecond{.playerName = "Joe Caller",
+                            .playDate = "06-14-26",
+                            .questionsAnswered = 25,
+                            .answersRight = 5,
+                            .percentRight = 20,
+                            .points = -100};
+
+  test::DoorHarness h;
+  StandardRandom random;
+  Game game{h.door, random};
+};
+
+TEST_F(RoyaltyBoardTest, AnsiAndPlainBulletinsAtTheEndOfAGame) {
+  WriteTextFile(game.settings.bulletinPath, "an older, longer board\r\n" + std::string(3000, 'x'),
+                WriteMode::Replace);
+  FinishGame();
+  EXPECT_EQ(ReadWholeFile(game.settings.bulletinPath), Expected("standings_ansi.txt"));
+  EXPECT_EQ(ReadWholeFile(game.settings.plainBulletinPath), Expected("standings_plain.txt"));
+  ASSERT_EQ(game.standings.size(), 3u);
+  EXPECT_EQ(game.standings[1].recordNumber, 3);
+}
+
+TEST_F(RoyaltyBoardTest, VariantFollowsTheAtCodeSwitch) {
+  struct Case {
+    const char* setting;
+    bool atCode;
+  } cases[] = {{"Y", true}, {"y", true}, {"", false}, {"N", false}, {"YES", false}, {" Y", false}};
+  SaveScore(game);
+  const std::vector<ScoreRecord> records = ReadScoreRecords(ScoreFilePathOf(game.settings));
+  game.standings = {{1, 1000}, {3, 70}, {2, -100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("atCodeBulletin \"") + c.setting + "\"");
+    WriteTextFile(game.settings.plainBulletinPath, "untouched", WriteMode::Replace);
+    game.settings.atCodeBulletin = c.setting;
+    RoyaltyBoard(game, records);
+    if (c.atCode) {
+      EXPECT_EQ(ReadWholeFile(game.settings.bulletinPath), Expected("standings_atcode.txt"));
+      EXPECT_EQ(ReadWholeFile(game.settings.plainBulletinPath), "untouched");
+    } else {
+      EXPECT_EQ(ReadWholeFile(game.settings.bulletinPath), Expected("standings_ansi.txt"));
+      EXPECT_EQ(ReadWholeFile(game.settings.plainBulletinPath), Expected("standings_plain.txt"));
+    }
+  }
+}
+
+TEST_F(RoyaltyBoardTest, ScreenShowsTheRankedGames) {
+  FinishGame();
+  const LocalScreen& s = h.screen;
+  EXPECT_EQ(s.RowText(1, 25, 54), "     =- Zavuri Vodedov -=     ");
+  EXPECT_EQ(s.CellAt(1, 25).attr, 0x1E);
+  EXPECT_EQ(s.RowText(3, 1, 79),
+            "       Name                       Date     Pct    #Ques   #Right    Points     ");
+  EXPECT_EQ(s.CellAt(3, 1).attr, 0x30);
+  EXPECT_EQ(s.CellAt(4, 1), (ScreenCell{0xD5, 0x4F}));
+  EXPECT_EQ(s.CellAt(4, 40), (ScreenCell{0xCD, 0x4F}));
+  EXPECT_EQ(s.CellAt(4, 79), (ScreenCell{0xB8, 0x4F}));
+
+  struct Row {
+    int row;
+    const char* name;                                         // from column 3
+    const char *date, *percent, *questions, *right, *points;  // columns 33, 44, 52, 60, 70
+  } rows[] = {
+      {5, "Alexandra Bartholomew-Smythe  ", "06-15-26", " 88", " 40", " 35", " 1000"},
+      // The name's highlight markers act on the screen, so it is two cells shorter.
+      {6, "Mary Ann Quiz               ", "06-15-26", " 100", " 10", " 10", " 70"},
+      {7, "Joe Caller                    ", "06-14-26", " 20", " 25", " 5", "-100"},
+  };
+  auto at = [&s](int row, int column, const std::string& text) {
+    return s.RowText(row, column, column + static_cast<int>(text.size()) - 1);
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.row);
+    EXPECT_EQ(s.CellAt(r.row, 1), (ScreenCell{0xB3, 0x4F}));
+    EXPECT_EQ(at(r.row, 3, r.name), r.name);
+    EXPECT_EQ(at(r.row, 33, r.date), r.date);
+    EXPECT_EQ(at(r.row, 44, r.percent), r.percent);
+    EXPECT_EQ(at(r.row, 52, r.questions), r.questions);
+    EXPECT_EQ(at(r.row, 60, r.right), r.right);
+    EXPECT_EQ(at(r.row, 70, r.points), r.points);
+    EXPECT_EQ(s.CellAt(r.row, 3).attr, 0x0A);
+    EXPECT_EQ(s.CellAt(r.row, 33).attr, 0x0A);
+    EXPECT_EQ(s.CellAt(r.row, 71).attr, 0x0B);
+    EXPECT_EQ(s.CellAt(r.row, 79), (ScreenCell{0xB3, 0x4F}));
+  }
+  EXPECT_EQ(s.CellAt(6, 8).attr, 0x09);  // "Ann" in the tilde pair's light blue
+  for (int row = 8; row <= 19; ++row) EXPECT_EQ(s.RowText(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(s.CellAt(20, 1), (ScreenCell{0xD4, 0x4F}));
+  EXPECT_EQ(s.CellAt(20, 79), (ScreenCell{0xBE, 0x4F}));
+
+  // The caller sees the same board.
+  const LocalScreen& caller = h.CallerScreen();
+  for (int row = 1; row <= 20; ++row) EXPECT_EQ(caller.RowText(row), s.RowText(row)) << row;
+  EXPECT_EQ(caller.CellAt(5, 71).attr, 0x0B);
+}
+
+TEST_F(RoyaltyBoardTest, OnlyTheFifteenBestAreShownAndWritten) {
+  for (int16_t points = 1; points <= 15; ++points)
+    AppendScoreRecord(ScoreFilePathOf(game.settings),
+                      {.playerName = "Filler", .playDate = "06-15-26", .points = points});
+  game.tally.points = 0;  // 18 games: the 1, the caller's 0 and the -100 fall off the board
+  FinishGame();
+  std::vector<std::string> lines = SplitLines(ReadWholeFile(game.settings.plainBulletinPath));
+  ASSERT_EQ(lines.size(), 13u + 15u + 2u);
+  EXPECT_NE(lines[13].find("%1000"), std::string::npos);
+  EXPECT_NE(lines[27].find("  2    \xB3"), std::string::npos);
+  EXPECT_EQ(h.screen.RowText(19, 70, 71), " 2");
+  EXPECT_EQ(h.screen.CellAt(20, 1).ch, 0xD4);
+}
+
+TEST_F(RoyaltyBoardTest, UnwritableBulletinIsAFaultBeforeTheEnterPrompt) {
+  struct Case {
+    const char* name;
+    std::string bulletin;
+    std::string plain;
+    std::string atCode;
+  } cases[] = {
+      {"empty path", "", h.Path("QZMBLT.TXT"), "Y"},
+      {"missing directory", h.Path("NONE/QZMBLT.ANS"), h.Path("QZMBLT.TXT"), "N"},
+      {"plain file's directory missing", h.Path("QZMBLT.ANS"), h.Path("NONE/QZMBLT.TXT"), "N"},
+  };
+  SaveScore(game);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.settings.bulletinPath = c.bulletin;
+    game.settings.plainBulletinPath = c.plain;
+    game.settings.atCodeBulletin = c.atCode;
+    h.serial.Type("\r");
+    EXPECT_THROW(ShowStandings(game), RuntimeFault);
+    // The Enter key is still waiting: the prompt never came.
+    EXPECT_TRUE(h.serial.SerialWaiting());
+    h.serial.SerialReadByte();
+  }
+  // The ANSI bulletin written before the plain one failed is complete, not cut short.
+  EXPECT_EQ(SplitLines(ReadWholeFile(h.Path("QZMBLT.ANS"))).size(), 13u + 3u + 2u);
+  for (const auto& entry : fs::directory_iterator(h.directory))
+    EXPECT_EQ(entry.path().filename().string().rfind(".qzm-write", 0), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qzm

@@ -1,0 +1,117 @@
+#include "game/run_game.h"
+
+#include <string>
+
+#include "base/date_time_text.h"
+#include "base/file_lookup.h"
+#include "base/number_text.h"
+#include "base/text.h"
+#include "base/text_file.h"
+#include "door/dropfiles/door_startup.h"
+#include "door/supervision/door_exit.h"
+#include "door/supervision/error_log.h"
+#include "door/terminal/door_input.h"
+#include "door/terminal/door_print.h"
+#include "door/terminal/prompts.h"
+#include "door/terminal/text_file_display.h"
+#include "game/category_menu.h"
+#include "game/game_settings.h"
+#include "game/quiz_round.h"
+#include "game/score_file.h"
+#include "game/standings.h"
+
+namespace qzm {
+
+namespace {
+
+constexpr float kInstructionsTimeout = 30;
+
+// A screen file of the SCREENS directory in the caller's variant: ANSI art for a
+// caller who wants colour, plain text otherwise.
+std::string ScreenFile(const Game& game, const std::string& baseName) {
+  const char* extension = game.door.session.colourMode ? ".ANS" : ".ASC";
+  return game.settings.screensDirectory + "/" + baseName + extension;
+}
+
+void SetDoorIdentity(SessionRecord& s) {
+  s.doorName = kDoorName;
+  s.doorVersion = kDoorVersion;
+  s.doorId = kDoorId;
+  s.inactivitySeconds = kInactivitySeconds;
+}
+
+// Everything from the greeting to the end of the round. Returns only when the chosen
+// range ran out of questions.
+void PlayGame(Game& game) {
+  Door& door = game.door;
+  DetectAnsi(door);
+  ReadGameSettings(game);
+  PrepareGameDirectories(game);
+  CheckUserLevel(game);
+  ShowWelcomeScreen(game);
+  OfferInstructions(game);
+  LogGameStart(game);
+  CategoryMenu(game);
+  FillQuestionOrder(game);
+  ShuffleQuestionOrder(game);
+  PlayRound(game);
+  SaveScore(game);
+  DoorClearScreen(door);
+  if (game.tally.questionsAnswered == game.settings.questionsPerGame) ShowStandings(game);
+}
+
+}  // namespace
+
+void RunGame(Game& game) {
+  Door& door = game.door;
+  SetDoorIdentity(door.session);
+  game.random.Seed(TimeOfDaySeed(door.clock.SecondsSinceMidnight()));
+  DoorStartup(door);
+  WithErrorTrap(door, TrapModule::Game, [&] { PlayGame(game); });
+  DoorExit(door, "Y");
+}
+
+void CheckUserLevel(Game& game) {
+  Door& door = game.door;
+  if (door.session.securityLevel >= kMinimumSecurityLevel) return;
+  DoorClearScreen(door);
+  DoorPrint(door, "Your User Level does not permit you to enter this door.",
+            {.fg = 11, .bg = 0, .row = 7, .column = 1, .centre = 1});
+  DoorPrint(door, door.session.bbsName + " is now re-loading.",
+            {.fg = 14, .bg = 0, .row = 9, .column = 1, .centre = 1});
+  DelaySeconds(door.clock, 5);
+  DoorExit(door, "N");
+}
+
+void ShowWelcomeScreen(Game& game) {
+  DoorClearScreen(game.door);
+  ShowTextFile(game.door, ScreenFile(game, "WELCOME"), 1);
+}
+
+void OfferInstructions(Game& game) {
+  Door& door = game.door;
+  DoorClearScreen(door);
+  DoorPrint(door, " Would you like instructions? (y/N) ",
+            {.fg = 11, .bg = 4, .row = 5, .column = 1});
+  DoorInput(door, 1, kInstructionsTimeout, 0, 0);
+  if (UpperCase(door.session.lastInput) != "Y") return;
+  DoorClearScreen(door);
+  ShowTextFile(door, ScreenFile(game, "INSTRUCT"), 0);
+  PressEnterOrExitPrompt(door);
+  if (UpperCase(door.session.lastInput) == "E") {
+    DoorClearScreen(door);
+    DoorExit(door, "Y");
+  }
+}
+
+void LogGameStart(Game& game) {
+  Door& door = game.door;
+  const SessionRecord& s = door.session;
+  auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+  const std::string line = quoted(s.userName) + "," + NumberText(s.nodeNumber) + "," +
+                           quoted(DateMmDdYyyy(door.clock.Today())) + "," +
+                           quoted(TimeHhMmSs(door.clock.SecondsSinceMidnight())) + "\r\n";
+  WriteTextFile(ResolveFileName(s.doorId + ".LOG"), line, WriteMode::Append);
+}
+
+}  // namespace qzm

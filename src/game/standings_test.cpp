@@ -1,0 +1,125 @@
+#include "game/standings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "base/text_file.h"
+#include "game/score_file.h"
+#include "game/score_store.h"
+#include "support/door_harness.h"
+
+namespace qzm {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SortStandingsTest, HighestFirstWithEqualPointsWhereTheProcedureLeavesThem) {
+  struct Case {
+    const char* name;
+    std::vector<int16_t> points;  // of records 1, 2, 3, ...
+    std::vector<int32_t> recordOrder;
+  } cases[] = {
+      {"equal points", {1, 1, 1, 2}, {4, 1, 3, 2}},
+      {"pairs", {10, 20, 10, 30}, {4, 2, 1, 3}},
+      {"negatives below zero", {-3, 0, -100, 7, -1}, {4, 2, 5, 1, 3}},
+      {"one entry", {5}, {1}},
+      {"none", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<StandingsEntry> entries;
+    for (size_t i = 0; i < c.points.size(); ++i)
+      entries.push_back({static_cast<int32_t>(i + 1), c.points[i]});
+    SortStandings(entries);
+    std::vector<int32_t> order;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      order.push_back(entries[i].recordNumber);
+      EXPECT_EQ(entries[i].points, c.points[static_cast<size_t>(entries[i].recordNumber - 1)]);
+    }
+    EXPECT_EQ(order, c.recordOrder);
+  }
+}
+
+TEST(SortStandingsTest, LargeTableEndsInDescendingOrder) {
+  std::vector<StandingsEntry> entries;
+  for (int32_t i = 1; i <= 7000; ++i)
+    entries.push_back({i, static_cast<int16_t>((i * 7919) % 601 - 300)});
+  SortStandings(entries);
+  ASSERT_EQ(entries.size(), 7000u);
+  for (size_t i = 1; i < entries.size(); ++i) ASSERT_GE(entries[i - 1].points, entries[i].points);
+}
+
+class ScoreFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(h.Path("USERS"));
+    game.settings.usersDirectory = h.Path("USERS");
+    game.settings.bulletinPath = h.Path("QZMBLT.ANS");
+    game.settings.plainBulletinPath = h.Path("QZMBLT.TXT");
+    h.session.doorName = "Quizmere";
+    h.session.userName = "Joe Caller";
+  }
+  std::string ScoreFile() const { return h.Path("USERS/SCORE.DAT"); }
+  int64_t StoredGames() const {
+    return fs::exists(ScoreFile()) ? static_cast<int64_t>(fs::file_size(ScoreFile()) / 64) : 0;
+  }
+
+  test::DoorHarness h;
+  StandardRandom random;
+  Game game{h.door, random};
+};
+
+TEST_F(ScoreFileTest, StoresTheGameAsOneRecord) {
+  game.settings.questionsPerGame = 10;
+  game.tally = {.questionsAnswered = 10, .answersRight = 3, .percentRight = 30, .points = -100};
+  SaveScore(game);
+  std::string expected = "Joe Caller                    06-15-26";
+  expected += std::string("\x0A\x00\x03\x00\x1E\x00\x9C\xFF", 8) + std::string(18, '\0');
+  EXPECT_EQ(ReadWholeFile(ScoreFile()), expected);
+
+  // A second game by the same caller is a second record, never an update.
+  game.tally.points = 5;
+  SaveScore(game);
+  std::vector<ScoreRecord> records = ReadScoreRecords(ScoreFile());
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].points, -100);
+  EXPECT_EQ(records[1].points, 5);
+}
+
+TEST_F(ScoreFileTest, OnlyQualifyingGamesAreStoredAndShown) {
+  struct Case {
+    int16_t perGame;
+    int16_t answered;
+    bool qualifies;
+  } cases[] = {
+      {10, 9, false}, {10, 10, true}, {10, 11, true}, {40, 24, false},
+      {40, 25, true}, {40, 30, true}, {0, 0, true},   {-1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.perGame << " per game, " << c.answered << " answered");
+    fs::remove(ScoreFile());
+    fs::remove(game.settings.bulletinPath);
+    h.serial.TakeSent();
+    game.settings.questionsPerGame = c.perGame;
+    game.tally = {.questionsAnswered = c.answered};
+    EXPECT_EQ(GameQualifies(game.settings, game.tally), c.qualifies);
+    SaveScore(game);
+    EXPECT_EQ(StoredGames(), c.qualifies ? 1 : 0);
+    if (c.qualifies) {
+      h.serial.Type("\r");
+      ShowStandings(game);
+      EXPECT_TRUE(fs::exists(game.settings.bulletinPath));
+    } else {
+      // Not even a prompt: the caller goes straight on to the goodbye.
+      ShowStandings(game);
+      EXPECT_EQ(h.serial.TakeSent(), "");
+      EXPECT_FALSE(fs::exists(ScoreFile()));
+      EXPECT_FALSE(fs::exists(game.settings.bulletinPath));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qzm

@@ -1,0 +1,41 @@
+#pragma once
+// The platform services of a real run, chosen from how the door was started: the
+// caller on a tty device or on standard input/output, the sysop's console drawn or not.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/console_renderer.h"
+#include "platform/local_keyboard.h"
+#include "platform/local_screen.h"
+#include "platform/real_clock.h"
+#include "platform/serial_port.h"
+#include "platform/signal_watch.h"
+
+namespace qzm {
+
+enum class LocalConsoleMode { Auto, On, Off };
+
+struct ServiceChoice {
+  bool stdio = false;
+  std::optional<std::string> device;
+  LocalConsoleMode localConsole = LocalConsoleMode::Auto;
+};
+
+class RealServices {
+ public:
+  explicit RealServices(const ServiceChoice& choice);
+  ~RealServices();
+  RealServices(const RealServices&) = delete;
+  RealServices& operator=(const RealServices&) = delete;
+
+  // The signal handlers come first: the console library keeps handlers it finds.
+  SignalWatch signals;
+  RealClock clock;
+  std::unique_ptr<SerialPort> serial;
+  LocalScreen screen;
+  std::unique_ptr<ConsoleRenderer> console;
+  std::unique_ptr<LocalKeyboard> keyboard;
+};
+
+}  // namespace qzm

@@ -1,0 +1,246 @@
+#include "qzmbank/bank_commands.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "base/runtime_fault.h"
+#include "base/text.h"
+#include "base/text_file.h"
+#include "qzmbank/bank_build.h"
+#include "qzmbank/bank_check.h"
+#include "qzmbank/bank_dump.h"
+#include "qzmbank/question_source.h"
+
+namespace qzm::bank {
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFound = 1;
+constexpr int kUsage = 2;
+
+constexpr std::string_view kHelp =
+    R"(Usage: qzmbank COMMAND ARGUMENTS
+Builds, dumps and checks MASTER.DAT, the question bank of the Quizmere door.
+
+qzmbank build SOURCE... -o MASTER.DAT
+  Encodes question sources (UTF-8 text) into MASTER.DAT: 1750 records of 153 bytes
+  in code page 437. Each source says its subject with a 'subject N' line. Subject 1
+  (Potpourri) fills records 1-250, 2 (Science and Nature) 251-750, 3 (Sports and
+  Recreation) 751-1250 and 4 (Entertainment) 1251-1750, in the order of the sources
+  on the command line and of the questions in them. A question longer than 36
+  characters is split at the last blank that leaves at most 36 before it. A subject
+  with fewer questions than records is filled up with blank records and a warning.
+  On any error nothing is written.
+
+qzmbank dump MASTER.DAT [-o FILE | -o DIRECTORY]
+  Writes a bank back as question source text: to standard output, to FILE, or, when
+  the name is an existing directory, into potpourri.txt, science_nature.txt,
+  sports_recreation.txt and entertainment.txt there. Building what dump wrote gives
+  the same MASTER.DAT byte for byte; records that the default split or the '+' mark
+  cannot describe are written in the exact forms 'Q1'/'Q2', 'key' and 'blank'.
+
+qzmbank check SOURCE... | MASTER.DAT...
+  Lists problems, one per line with the file and line or record number: syntax and
+  encoding errors, a subject that does not fill its range exactly, a file size that is
+  not 1750 whole records, blank records, empty answers, a right answer that is not
+  one of 1-4, duplicate questions (across all files, ignoring case), answers that read
+  the same in lower case, two equal highlight markers (@ ^ | ~ ` { }) in one text,
+  control characters, and leading or trailing blanks. Files named *.DAT (any case)
+  are checked as MASTER.DAT, each on its own; all others together as one bank's
+  sources. The exit status is 0 only when nothing was found.
+
+qzmbank help | --help | COMMAND --help
+  Shows this text.
+
+Exit status: 0 done, 1 errors in the input or problems found, 2 wrong usage or a file
+that cannot be read or written. The source format is described in
+data/questions/README.md.
+)";
+
+std::string FaultText(const RuntimeFault& fault) {
+  switch (fault.number) {
+    case kFileNotFound:
+      return "file not found";
+    case kPathNotFound:
+      return "directory not found";
+    case kPermissionDenied:
+      return "permission denied";
+    case kDiskFull:
+      return "disk full";
+    default:
+      return "access error " + std::to_string(fault.number);
+  }
+}
+
+class Usage {
+ public:
+  explicit Usage(std::ostream& err) : err_(err) {}
+  int operator()(const std::string& message) const {
+    err_ << "qzmbank: " << message << "; see 'qzmbank --help'\n";
+    return kUsage;
+  }
+
+ private:
+  std::ostream& err_;
+};
+
+// Files named on the command line and the value of -o.
+struct Arguments {
+  std::vector<std::string> files;
+  std::optional<std::string> output;
+};
+
+std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, bool takesOutput,
+                                        const Usage& usage) {
+  Arguments parsed;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "-o" && takesOutput) {
+      if (parsed.output || i + 1 == args.size()) {
+        usage(parsed.output ? "-o given twice" : "-o needs a file name");
+        return std::nullopt;
+      }
+      parsed.output = args[++i];
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      usage("unknown option '" + arg + "' for " + args[0]);
+      return std::nullopt;
+    } else {
+      parsed.files.push_back(arg);
+    }
+  }
+  return parsed;
+}
+
+bool ReadInput(const std::string& path, std::string* content, std::ostream& err) {
+  try {
+    *content = ReadWholeFile(path);
+    return true;
+  } catch (const RuntimeFault& fault) {
+    err << "qzmbank: cannot read " << path << ": " << FaultText(fault) << "\n";
+    return false;
+  }
+}
+
+bool WriteOutput(const std::string& path, std::string_view content, std::ostream& err) {
+  try {
+    WriteTextFile(path, content, WriteMode::Replace);
+    return true;
+  } catch (const RuntimeFault& fault) {
+    err << "qzmbank: cannot write " << path << ": " << FaultText(fault) << "\n";
+    return false;
+  }
+}
+
+void Print(std::ostream& stream, const std::vector<Diagnostic>& diagnostics) {
+  for (const auto& diagnostic : diagnostics) {
+    std::string text = FormatDiagnostic(diagnostic);
+    stream << (diagnostic.where.file.empty() ? "qzmbank: " : "") << text << "\n";
+  }
+}
+
+bool IsMasterFileName(const std::string& path) {
+  return EndsWith(UpperCase(path), ".DAT");
+}
+
+int Build(const std::vector<std::string>& args, std::ostream& err) {
+  Usage usage(err);
+  std::optional<Arguments> parsed = ParseArguments(args, true, usage);
+  if (!parsed) return kUsage;
+  if (parsed->files.empty()) return usage("build needs at least one source");
+  if (!parsed->output) return usage("build needs -o MASTER.DAT");
+  std::vector<Diagnostic> errors;
+  std::vector<BankEntry> entries;
+  for (const auto& file : parsed->files) {
+    std::string content;
+    if (!ReadInput(file, &content, err)) return kUsage;
+    ParsedSource source = ParseQuestionSource(file, content);
+    errors.insert(errors.end(), source.errors.begin(), source.errors.end());
+    entries.insert(entries.end(), source.entries.begin(), source.entries.end());
+  }
+  if (!errors.empty()) {
+    Print(err, errors);
+    return kFound;
+  }
+  BankImage image = BuildBank(entries);
+  Print(err, image.errors);
+  if (!image.errors.empty()) return kFound;
+  Print(err, image.warnings);
+  return WriteOutput(*parsed->output, image.bytes, err) ? kOk : kUsage;
+}
+
+int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Usage usage(err);
+  std::optional<Arguments> parsed = ParseArguments(args, true, usage);
+  if (!parsed) return kUsage;
+  if (parsed->files.size() != 1) return usage("dump takes one MASTER.DAT");
+  const std::string& path = parsed->files[0];
+  std::string bytes;
+  if (!ReadInput(path, &bytes, err)) return kUsage;
+  std::vector<QuestionRecord> records = DecodeMasterFile(bytes);
+  if (bytes.size() % kRecordLength != 0)
+    err << "qzmbank: warning: " << path << " ends in a partial record of "
+        << bytes.size() % kRecordLength << " bytes, which is left out\n";
+  if (records.size() < static_cast<size_t>(kBankRecords))
+    err << "qzmbank: warning: " << path << " has " << records.size()
+        << " records; the missing ones are dumped as blank\n";
+  if (records.size() > static_cast<size_t>(kBankRecords))
+    err << "qzmbank: warning: " << path << " has " << records.size()
+        << " records; those after 1750 are left out\n";
+  if (!parsed->output) {
+    out << DumpBank(records);
+    return kOk;
+  }
+  if (!std::filesystem::is_directory(*parsed->output))
+    return WriteOutput(*parsed->output, DumpBank(records), err) ? kOk : kUsage;
+  for (const auto& range : kSubjects) {
+    std::string file = *parsed->output + "/" + std::string(range.sourceName);
+    if (!WriteOutput(file, DumpSubject(records, range), err)) return kUsage;
+  }
+  return kOk;
+}
+
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Usage usage(err);
+  std::optional<Arguments> parsed = ParseArguments(args, false, usage);
+  if (!parsed) return kUsage;
+  if (parsed->files.empty()) return usage("check needs sources or a MASTER.DAT");
+  std::vector<Diagnostic> problems;
+  std::vector<SourceText> sources;
+  for (const auto& file : parsed->files) {
+    std::string content;
+    if (!ReadInput(file, &content, err)) return kUsage;
+    if (IsMasterFileName(file)) {
+      std::vector<Diagnostic> found = CheckMasterFile(file, content);
+      problems.insert(problems.end(), found.begin(), found.end());
+    } else {
+      sources.push_back({file, std::move(content)});
+    }
+  }
+  if (!sources.empty()) {
+    std::vector<Diagnostic> found = CheckSources(sources);
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
+  Print(out, problems);
+  return problems.empty() ? kOk : kFound;
+}
+
+}  // namespace
+
+int RunQzmbank(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Usage usage(err);
+  if (args.empty()) return usage("no command given");
+  const std::string& command = args[0];
+  bool wantsHelp = command == "help" || command == "--help" || command == "-h";
+  for (size_t i = 1; i < args.size(); ++i) wantsHelp = wantsHelp || args[i] == "--help";
+  if (wantsHelp) {
+    out << kHelp;
+    return kOk;
+  }
+  if (command == "build") return Build(args, err);
+  if (command == "dump") return Dump(args, out, err);
+  if (command == "check") return Check(args, out, err);
+  return usage("unknown command '" + command + "'");
+}
+
+}  // namespace qzm::bank
