@@ -1,0 +1,89 @@
+#include "support/game_fixture.h"
+
+#include <string>
+
+#include "base/number_text.h"
+#include "base/text.h"
+#include "base/text_file.h"
+
+namespace qzm::test {
+
+namespace {
+
+std::vector<std::string> DoorSysLines(const DoorSetup& setup) {
+  std::vector<std::string> lines(52, "0");
+  auto line = [&lines](size_t number) -> std::string& { return lines[number - 1]; };
+  line(1) = setup.local ? "COM0:" : "COM1:";
+  line(2) = "19200";
+  line(3) = "8";
+  line(4) = NumberText(setup.nodeNumber);
+  line(5) = "19200";
+  line(6) = "Y";  // the sysop's screen shows the session
+  line(7) = "N";
+  line(8) = "N";
+  line(9) = "N";
+  line(10) = setup.userName;
+  line(11) = "Springfield, ST";
+  line(15) = NumberText(setup.securityLevel);
+  line(17) = "06-01-26";
+  line(18) = NumberText(int64_t{setup.minutesLeft} * 60);
+  line(19) = NumberText(setup.minutesLeft);
+  line(20) = setup.colour ? "GR" : "NG";
+  line(21) = "24";
+  line(22) = "N";
+  line(44) = "11:55";
+  return lines;
+}
+
+}  // namespace
+
+void WriteDoorFiles(const std::string& directory, const DoorSetup& setup) {
+  const std::string doorSys = directory + "/DOOR.SYS";
+  WriteTextLines(doorSys, DoorSysLines(setup), WriteMode::Replace);
+  std::vector<std::string> configuration = {doorSys, setup.bbsName, "Sam", "Sysop"};
+  configuration.insert(configuration.end(), setup.gameItems.begin(), setup.gameItems.end());
+  WriteTextLines(directory + "/QZM.CFG", configuration, WriteMode::Replace);
+}
+
+void PrepareDoor(DoorHarness& harness, const DoorSetup& setup) {
+  WriteDoorFiles(harness.directory, setup);
+  harness.door.commandLine = {"QZM.CFG"};
+}
+
+std::string QuestionBytes(const QuestionSpec& question) {
+  std::string bytes = PadRight(question.part1, 36) + PadRight(question.part2, 36);
+  for (const std::string& answer : question.answers) bytes += PadRight(answer, 20);
+  return bytes + question.correct;
+}
+
+void WriteQuestionBank(const std::string& path, const std::map<int, QuestionSpec>& records) {
+  std::string content;
+  for (const auto& [number, question] : records) {
+    content.resize(static_cast<size_t>(number - 1) * 153, '\0');
+    content += QuestionBytes(question);
+  }
+  WriteTextFile(path, content, WriteMode::Replace);
+}
+
+Instant TypeInTurn(DoorHarness& harness, const std::vector<std::string>& entries, bool local,
+                   double spacing) {
+  Instant at = harness.clock.Now();
+  for (const std::string& entry : entries) {
+    at += spacing;
+    if (local) {
+      harness.keyboard.Type(entry, at);
+    } else {
+      harness.serial.Type(entry, at);
+    }
+  }
+  return at;
+}
+
+void StopWhenIdle(DoorHarness& harness, Instant after) {
+  FakeClock& clock = harness.clock;
+  harness.door.overrides.checkInactivity = [&clock, after](Door&, float) {
+    if (clock.Now() > after) throw ProcessEnd{kStoppedWhenIdle};
+  };
+}
+
+}  // namespace qzm::test

@@ -1,0 +1,109 @@
+// How much processor time a door uses while a caller sits at a prompt: a remote caller
+// on a pseudo-terminal types nothing for a while (30 seconds unless told), then one key.
+// Usage: idle_input_bench [SECONDS]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <span>
+#include <string>
+#include <thread>
+
+#include "door/door.h"
+#include "door/supervision/watchdogs.h"
+#include "door/terminal/door_input.h"
+#include "platform/local_keyboard.h"
+#include "platform/local_screen.h"
+#include "platform/pseudo_terminal.h"
+#include "platform/real_clock.h"
+#include "platform/tty_serial_port.h"
+
+namespace {
+
+// The real clock, counting the door's waits: each one is a wake-up of the process.
+class CountingClock : public qzm::Clock {
+ public:
+  explicit CountingClock(qzm::Clock& clock) : clock_(clock) {}
+  qzm::Instant Now() override { return clock_.Now(); }
+  double SecondsSinceMidnight() override { return clock_.SecondsSinceMidnight(); }
+  qzm::CalendarDate Today() override { return clock_.Today(); }
+  bool WaitUntil(qzm::Instant deadline, std::span<const int> readableFds) override {
+    ++waits_;
+    return clock_.WaitUntil(deadline, readableFds);
+  }
+  int Waits() const { return waits_; }
+
+ private:
+  qzm::Clock& clock_;
+  int waits_ = 0;
+};
+
+// Processor time of the whole process, every thread included.
+double CpuSeconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+constexpr double kGoalCpuPer30Seconds = 0.01;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double idleSeconds = argc > 1 ? std::atof(argv[1]) : 30.0;
+  if (idleSeconds <= 0) {
+    std::fprintf(stderr, "usage: idle_input_bench [SECONDS]\n");
+    return 2;
+  }
+  qzm::PseudoTerminal line;
+  if (!line.IsOpen()) {
+    std::fprintf(stderr, "%s\n", line.Error().c_str());
+    return 2;
+  }
+
+  qzm::RealClock realClock;
+  CountingClock clock(realClock);
+  qzm::TtySerialPort serial(line.SlavePath());
+  qzm::LocalScreen screen;
+  qzm::NoKeyboard keyboard;
+  qzm::Door door(clock, serial, screen, keyboard);
+  qzm::SessionRecord& s = door.session;
+  s.baudRate = "19200";
+  s.comPort = 1;
+  s.localMode = false;
+  s.ansiMode = s.colourMode = s.localDisplay = true;
+  // Long enough that neither the inactivity limit nor the time limit ends the run.
+  s.inactivitySeconds = 3600;
+  s.minutesLeft = 600;
+  s.doorStartMinute = s.logonMinute = static_cast<int16_t>(clock.MinuteOfDay());
+  screen.SetWindow(1, 23);
+  serial.SerialOpen({.port = 1});
+  if (!serial.OpenError().empty()) {
+    std::fprintf(stderr, "%s\n", serial.OpenError().c_str());
+    return 2;
+  }
+  qzm::ArmCarrierReaction(door, qzm::CarrierLostEvent);
+  qzm::StartTimeLimitTick(door, qzm::TimeLimitTick);
+
+  std::thread caller([&] {
+    std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
+    line.Type("x");
+  });
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
+  bool ended = false;
+  try {
+    qzm::DoorInput(door, 1, 0, 7, 0);
+  } catch (const qzm::ProcessEnd&) {
+    ended = true;
+  }
+  const double cpu = CpuSeconds() - cpuStart;
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  caller.join();
+
+  const double goal = kGoalCpuPer30Seconds * wall / 30.0;
+  std::printf("waited %.2f s at a prompt: %.4f s processor time, %d wake-ups, answer \"%s\"%s\n",
+              wall, cpu, clock.Waits(), s.lastInput.c_str(), ended ? " (session ended)" : "");
+  std::printf("goal: at most %.4f s processor time: %s\n", goal, cpu <= goal ? "met" : "MISSED");
+  return ended || s.lastInput != "x" || cpu > goal ? 1 : 0;
+}
