@@ -1,7 +1,6 @@
 #pragma once
 // A run-time fault as the door's error table numbers it. Thrown by the file and
 // number helpers; caught only by the module traps and reported through the error log.
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
@@ -28,9 +27,10 @@ struct RuntimeFault : std::runtime_error {
         line(faultLine) {}
 };
 
-[[noreturn]] inline void Fault(int number,
-                               std::source_location where = std::source_location::current()) {
-  throw RuntimeFault(number, static_cast<int>(where.line()));
+// __builtin_LINE rather than std::source_location: clang 14 with this standard library
+// has no std::source_location, and the fuzz targets are built with clang.
+[[noreturn]] inline void Fault(int number, int line = __builtin_LINE()) {
+  throw RuntimeFault(number, line);
 }
 
 // Maps an errno from a failed file operation onto the door's error numbers.

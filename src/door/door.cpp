@@ -1,6 +1,15 @@
 #include "door/door.h"
 
+#include <cmath>
+
 namespace qzm {
+
+float ActivityStamp(Clock& clock) {
+  double now = clock.SecondsSinceMidnight();
+  float stamp = static_cast<float>(now);
+  if (static_cast<double>(stamp) > now) stamp = std::nextafter(stamp, 0.0f);
+  return stamp;
+}
 
 void BuildConstantTexts(SessionRecord& s) {
   s.lineEnd = "\r\n";

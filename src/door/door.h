@@ -81,6 +81,10 @@ struct Door {
   std::unique_ptr<TextFileReader> configuration;
 };
 
+// The time of day in the single precision of activityTimer, never later than the clock:
+// a stamp rounded up past now would read as a whole day without a key.
+float ActivityStamp(Clock& clock);
+
 // The constant texts of the record: line end, ESC, the clear-screen sequence, key codes.
 void BuildConstantTexts(SessionRecord& session);
 

@@ -1,6 +1,7 @@
 #include "door/door.h"
 
 #include "base/text_file.h"
+#include "door/supervision/watchdogs.h"
 
 namespace qzm {
 
@@ -23,8 +24,14 @@ void ServiceEvents(Door& door) {
   if (events.inHandler || events.exiting) return;
   HandlerScope scope(door);
 
-  bool hangUp = events.hangUpRequested && events.hangUpRequested();
-  if (hangUp || (door.serial.CarrierLostSignalPending() && events.carrierReactionArmed)) {
+  // A hang-up or termination signal ends the session the way a lost carrier does, in a
+  // local session too, where no carrier reaction is armed.
+  if (events.hangUpRequested && events.hangUpRequested()) {
+    door.serial.TakeCarrierLostSignal();
+    if (events.carrierLost) events.carrierLost(door);
+    CarrierLostEvent(door);
+  }
+  if (door.serial.CarrierLostSignalPending() && events.carrierReactionArmed) {
     door.serial.TakeCarrierLostSignal();
     if (events.carrierLost) {
       events.carrierLost(door);

@@ -1,1 +1,220 @@
-// placeholder
+#include "game/run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "base/text_file.h"
+#include "game/random_source.h"
+#include "game/score_store.h"
+#include "support/door_harness.h"
+#include "support/game_fixture.h"
+#include "support/scripted_random.h"
+
+namespace qzm {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DoorSetup;
+
+std::vector<std::string> Keys(std::vector<std::string> keys, size_t count, const std::string& key,
+                              std::vector<std::string> after = {}) {
+  keys.insert(keys.end(), count, key);
+  keys.insert(keys.end(), after.begin(), after.end());
+  return keys;
+}
+
+std::string FileText(const std::string& path) {
+  return fs::exists(path) ? ReadWholeFile(path) : "";
+}
+
+bool ScreenShows(const LocalScreen& screen, const std::string& text) {
+  for (int row = 1; row <= LocalScreen::kRows; ++row)
+    if (screen.RowText(row).find(text) != std::string::npos) return true;
+  return false;
+}
+
+// One program run in its own directory.
+struct Session {
+  void WriteScreens(bool instructions = true) {
+    fs::create_directory(h.Path("SCREENS"));
+    WriteTextLines(h.Path("SCREENS/WELCOME.ANS"), {"Welcome to the quiz"}, WriteMode::Replace);
+    if (instructions)
+      WriteTextLines(h.Path("SCREENS/INSTRUCT.ANS"), {"How to play"}, WriteMode::Replace);
+  }
+  // Records 1 to count, answer 1 always the right one; with count 0 an empty file.
+  void WriteBank(int count) {
+    std::map<int, test::QuestionSpec> records;
+    for (int n = 1; n <= count; ++n)
+      records[n] = {"Question", std::to_string(n), {"One", "Two", "Three", "Four"}, '1'};
+    test::WriteQuestionBank(h.Path("MASTER.DAT"), records);
+  }
+  std::optional<int> Run(const DoorSetup& setup, const std::vector<std::string>& keys,
+                         double spacing = 5.0) {
+    test::PrepareDoor(h, setup);
+    test::TypeInTurn(h, keys, setup.local, spacing);
+    return h.RunToEnd([&] { RunGame(game); });
+  }
+  std::vector<ScoreRecord> Stored() { return ReadScoreRecords(h.Path("USERS/SCORE.DAT")); }
+  std::string Sent() { return h.serial.Sent(); }
+  bool ReachedTheMenu() { return fs::exists(h.Path("QZM.LOG")); }
+
+  test::DoorHarness h;
+  test::ScriptedRandom random;
+  Game game{h.door, random};
+};
+
+DoorSetup WithQuestionsPerGame(const std::string& count) {
+  return {.gameItems = {"0", "0", count, "QZMBLT.ANS", "QZMBLT.TXT", "N"}};
+}
+
+TEST(RunGameTest, AGameOfTenFromStartToTheStandings) {
+  for (bool local : {false, true}) {
+    SCOPED_TRACE(local ? "local" : "remote");
+    Session run;
+    run.WriteScreens();
+    run.WriteBank(250);
+    const std::string earlier = "\"Earlier Caller\",2,\"06-14-2026\",\"23:59:59\"\r\n";
+    WriteTextFile(run.h.Path("QZM.LOG"), earlier, WriteMode::Replace);
+
+    // Welcome, no instructions, Potpourri, ten right answers, the end of the round and
+    // the standings.
+    EXPECT_EQ(run.Run({.local = local}, Keys({"\r", "n", "1"}, 10, "1", {"\r", "\r"})), 0);
+
+    const SessionRecord& s = run.h.session;
+    EXPECT_EQ(s.doorName, "Quizmere");
+    EXPECT_EQ(s.doorVersion, " v1.0");
+    EXPECT_EQ(s.doorId, "QZM");
+    EXPECT_EQ(s.inactivitySeconds, 180);
+    EXPECT_EQ(s.localMode, local);
+    EXPECT_EQ(run.Sent().empty(), local);
+    EXPECT_EQ(run.random.seeds, std::vector<uint32_t>{TimeOfDaySeed(12 * 3600.0)});
+    EXPECT_EQ(run.random.draws, 250);
+    EXPECT_EQ(FileText(run.h.Path("QZM.LOG")),
+              earlier + "\"Jane Caller\",1,\"06-15-2026\",\"12:00:10\"\r\n");
+    const std::vector<ScoreRecord> stored = run.Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(TrimRight(stored[0].playerName), "Jane Caller");
+    EXPECT_EQ(stored[0].questionsAnswered, 10);
+    EXPECT_EQ(stored[0].points, 70);
+    EXPECT_TRUE(fs::exists(run.h.Path("QZMBLT.ANS")));
+    EXPECT_TRUE(ScreenShows(run.h.screen, "Thank you for using Quizmere"));
+  }
+}
+
+TEST(RunGameTest, ANegativeSecurityLevelIsTurnedAwayWithoutALogLine) {
+  Session run;
+  run.WriteScreens();
+  EXPECT_EQ(run.Run({.securityLevel = -1}, {}), 0);
+  const LocalScreen& screen = run.h.screen;
+  EXPECT_EQ(screen.RowText(7, 12, 66), "Your User Level does not permit you to enter this door.");
+  EXPECT_EQ(screen.CellAt(7, 12).attr, MakeTextAttribute(11, 0));
+  EXPECT_EQ(screen.RowText(9, 24, 55), "Night Owl BBS is now re-loading.");
+  EXPECT_EQ(screen.CellAt(9, 24).attr, MakeTextAttribute(14, 0));
+  EXPECT_FALSE(run.ReachedTheMenu());
+  EXPECT_EQ(run.Sent().find("Welcome to the quiz"), std::string::npos);
+  EXPECT_FALSE(ScreenShows(screen, "Thank you for using"));
+
+  Session zero;
+  zero.WriteScreens();
+  EXPECT_EQ(zero.Run({.securityLevel = 0}, {"\r", "n", "Q"}), 0);
+  EXPECT_TRUE(zero.ReachedTheMenu());
+}
+
+TEST(RunGameTest, TheInstructionsQuestion) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    bool instructions;
+    bool menu;
+    double spacing = 5.0;
+  } cases[] = {
+      {"y", {"\r", "y", "\r", "Q"}, true, true},
+      {"Y then E", {"\r", "Y", "E"}, true, false},
+      {"y then e", {"\r", "y", "e"}, true, false},
+      {"n", {"\r", "n", "Q"}, false, true},
+      {"Enter", {"\r", "\r", "Q"}, false, true},
+      {"another key", {"\r", "x", "Q"}, false, true},
+      // 40 seconds apart: the question times out after 30 and counts as no.
+      {"no key", {"\r", "Q"}, false, true, 40.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session run;
+    run.WriteScreens();
+    EXPECT_EQ(run.Run({}, c.keys, c.spacing), 0);
+    const std::string sent = run.Sent();
+    EXPECT_EQ(sent.find("How to play") != std::string::npos, c.instructions);
+    EXPECT_EQ(sent.find("Please select one trivia category.") != std::string::npos, c.menu);
+    EXPECT_EQ(run.ReachedTheMenu(), c.menu);
+    EXPECT_NE(sent.find("Thank you for using"), std::string::npos);
+  }
+}
+
+TEST(RunGameTest, TheRangeRunsOutOfQuestions) {
+  struct Case {
+    const char* perGame;
+    bool standings;
+  } cases[] = {{"250", true}, {"300", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.perGame);
+    Session run;
+    // An empty bank: every question is blank and no answer is right.
+    run.WriteBank(0);
+    EXPECT_EQ(run.Run(WithQuestionsPerGame(c.perGame), Keys({"n", "1"}, 250, "2", {"\r"})), 0);
+    const std::vector<ScoreRecord> stored = run.Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].questionsAnswered, 250);
+    EXPECT_EQ(stored[0].points, -750);
+    EXPECT_EQ(fs::exists(run.h.Path("QZMBLT.ANS")), c.standings);
+  }
+}
+
+TEST(RunGameTest, BadInputEndsAsALoggedFaultOrIsReportedAndPassedOver) {
+  struct Case {
+    const char* name;
+    bool screens;
+    bool bank;
+    DoorSetup setup;
+    std::vector<std::string> keys;
+    int status;
+    const char* errorLog;  // the start of VANTRL.ERR; empty when none is written
+    bool menu;
+  } cases[] = {
+      {"no MASTER.DAT",
+       true,
+       false,
+       {},
+       {"\r", "n", "1"},
+       1,
+       "Vantrel: ERROR #  53  in Line",
+       true},
+      {"configuration ends before item 10",
+       true,
+       true,
+       {.gameItems = {"0", "0", "10", "A", "B"}},
+       {},
+       1,
+       "Vantrel: ERROR #  62  in Line",
+       false},
+      {"no SCREENS directory", false, true, {}, {"n", "Q"}, 0, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session run;
+    if (c.screens) run.WriteScreens();
+    if (c.bank) run.WriteBank(0);
+    EXPECT_EQ(run.Run(c.setup, c.keys), c.status);
+    EXPECT_EQ(Left(FileText(run.h.Path("VANTRL.ERR")), 29), c.errorLog);
+    EXPECT_EQ(run.ReachedTheMenu(), c.menu);
+    EXPECT_EQ(run.Sent().find("File not found!") != std::string::npos, !c.screens);
+  }
+}
+
+}  // namespace
+}  // namespace qzm

@@ -43,13 +43,13 @@ void WriteQuestionBank(const std::string& path, const std::map<int, QuestionSpec
 
 // Each entry arrives at one moment, spacing seconds after the one before (the first
 // spacing seconds from now): on the caller's line, or on the sysop's keyboard for a
-// local session. The fake clock cannot move on through a fixed delay while a key is
-// already due, so keys must not come faster than the door's delays (at most a few
-// seconds) would let them. Gives the moment of the last entry.
+// local session. Keys that are there at once would be thrown away by the flush of the
+// ANSI probe at start-up. Gives the moment of the last entry.
 Instant TypeInTurn(DoorHarness& harness, const std::vector<std::string>& entries,
                    bool local = false, double spacing = 5.0);
-// Ends the session (ProcessEnd with kStoppedWhenIdle) at the first keyboard wait after
-// the given moment, so that a test can look at the screen the caller is left with.
+// Ends the session (ProcessEnd with kStoppedWhenIdle) at the first pass of a keyboard
+// wait after the given moment, so that a test can look at the screen the caller is
+// left with. It stands in for the inactivity check, which does not apply meanwhile.
 inline constexpr int kStoppedWhenIdle = 99;
 void StopWhenIdle(DoorHarness& harness, Instant after);
 

@@ -143,7 +143,7 @@ void DoorStartup(Door& door) {
   AttachTrappedKeys(door);
   BuildConstantTexts(s);
   s.doorStartMinute = static_cast<int16_t>(door.clock.Hours() * 60 + door.clock.Minutes());
-  s.activityTimer = static_cast<float>(door.clock.SecondsSinceMidnight());
+  s.activityTimer = ActivityStamp(door.clock);
   s.cursorKeyMode = false;
 
   const CommandLine commandLine = ParseCommandLine(door.commandLine);

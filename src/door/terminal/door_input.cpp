@@ -32,15 +32,6 @@ double SecondsSince(double earlier, double now) {
   return earlier > now ? now + kDaySeconds - earlier : now - earlier;
 }
 
-// The time of day in the single precision of the activity time, never later than the
-// clock: a stamp rounded up past now would read as a whole day without a key.
-float ActivityStamp(Clock& clock) {
-  double now = clock.SecondsSinceMidnight();
-  float stamp = static_cast<float>(now);
-  if (static_cast<double>(stamp) > now) stamp = std::nextafter(stamp, 0.0f);
-  return stamp;
-}
-
 struct InputCall {
   Door& door;
   int maxLength;
@@ -70,7 +61,6 @@ void CarryWord(InputCall& call, size_t blank, bool fromCaller) {
                          static_cast<int64_t>(blank) + 1;
   s.cursorColumn = static_cast<int16_t>(std::clamp<int64_t>(column, 1, kWrapColumn));
   s.rawText = true;
-  // The sysop's typing is wiped in the chat colour of the local side.
   PrintStyle wipe = fromCaller ? PrintStyle{.fg = call.foreground, .bg = call.background}
                                : PrintStyle{.fg = 11, .bg = 0};
   DoorPrint(door, std::string(word.size(), ' '), wipe);
@@ -241,8 +231,14 @@ double SecondsToReopenWindow(double idle) {
 void WaitForSomething(InputCall& call) {
   Door& door = call.door;
   SessionRecord& s = door.session;
-  // A NUL read as a byte looks like an empty line, but more may already be buffered.
-  if (!s.localMode && door.serial.SerialWaiting()) return;
+  // A NUL read as a byte looks like an empty line, but more may already be buffered;
+  // and a line that went after this pass's carrier check has no descriptor to wake on.
+  if (!s.localMode && (door.serial.SerialWaiting() || door.serial.SerialCarrierLost())) return;
+  // A hang-up asked for after this pass's event pump looked would otherwise wait for
+  // the next time-out or tick: the pump acts on it at the next pass.
+  const DoorEvents& events = door.events;
+  const bool hangUpAsked = events.hangUpRequested && events.hangUpRequested();
+  if (hangUpAsked && !events.inHandler && !events.exiting) return;
 
   const Instant now = door.clock.Now();
   const double timeOfDay = door.clock.SecondsSinceMidnight();
@@ -269,9 +265,8 @@ void WaitForSomething(InputCall& call) {
   if (!s.localMode) add(door.serial.ReadableFd());
   add(door.keyboard.ReadableFd());
   // Once a hang-up has been asked for, its descriptor stays readable: waiting on it
-  // again would only spin.
-  const DoorEvents& events = door.events;
-  if (!(events.hangUpRequested && events.hangUpRequested())) add(events.hangUpFd);
+  // again, where the pump cannot act on it, would only spin.
+  if (!hangUpAsked) add(events.hangUpFd);
   door.clock.WaitUntil(deadline, std::span<const int>(fds.data(), count));
 }
 

@@ -372,5 +372,21 @@ TEST(DoorInput, ATrappedKeyIsLeftForItsHandler) {
   EXPECT_EQ(h.session.lastInput, "a");
 }
 
+TEST(DoorInput, AHangUpAskedForDuringAPassEndsTheSessionWithoutWaiting) {
+  DoorHarness h;
+  // The signal comes just after the pass's event pump looked: only later looks see it.
+  int looks = 0;
+  h.door.events.hangUpRequested = [&] { return ++looks > 1; };
+  int losses = 0;
+  ArmCarrierReaction(h.door, [&](Door&) {
+    ++losses;
+    throw ProcessEnd{0};
+  });
+  const Instant start = h.clock.Now();
+  EXPECT_EQ(h.RunToEnd([&] { DoorInput(h.door, 1, 0, 7, 0); }), 0);
+  EXPECT_EQ(losses, 1);
+  EXPECT_EQ(h.clock.Now(), start) << "waited for a time-out first";
+}
+
 }  // namespace
 }  // namespace qzm

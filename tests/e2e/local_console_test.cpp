@@ -1,0 +1,108 @@
+// A session at the board's console: the door draws the sysop's screen on a real
+// terminal (a tmux pane), and the sysop plays with the local keyboard.
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/door_directory.h"
+#include "e2e/door_process.h"
+
+namespace qzm::test {
+namespace {
+
+std::string Shown(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
+}
+
+class LocalConsoleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!RunTool({"tmux", "-V"}, deadline_)) GTEST_SKIP() << "tmux is not installed";
+    directory_ = std::make_unique<DoorDirectory>(DoorSetup{.comPort = "COM0:"});
+    ASSERT_TRUE(directory_->Ready());
+    socket_ = directory_->PathOf("tmux.socket");
+    // The pane outlives the door, so the server is still there when the test waits for
+    // the door's end.
+    configuration_ = directory_->PathOf("tmux.conf");
+    directory_->Write("tmux.conf", "set-option -g remain-on-exit on\n");
+  }
+  void TearDown() override {
+    if (started_) Tmux({"kill-server"});
+  }
+
+  std::optional<std::string> Tmux(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"tmux", "-S", socket_, "-f", configuration_});
+    return RunTool(arguments, deadline_);
+  }
+  // The pane's 25 rows as text.
+  std::vector<std::string> Pane() {
+    std::vector<std::string> rows;
+    const std::string text = Tmux({"capture-pane", "-p", "-t", "door"}).value_or("");
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+      rows.push_back(text.substr(start, end - start));
+    rows.resize(25);
+    return rows;
+  }
+  // Looks at the pane until it shows text somewhere (tmux has no way to wait for
+  // that), and gives the rows it showed then.
+  std::vector<std::string> WaitForPane(const std::string& text) {
+    for (;;) {
+      std::vector<std::string> rows = Pane();
+      for (const std::string& row : rows)
+        if (row.find(text) != std::string::npos) return rows;
+      if (MillisecondsLeft(deadline_) == 0) {
+        ADD_FAILURE() << "the console never showed \"" << text << "\"; it shows:\n" << Shown(rows);
+        return {};
+      }
+      ::poll(nullptr, 0, 50);
+    }
+  }
+
+  const Deadline deadline_ = SecondsFromNow(20);
+  std::unique_ptr<DoorDirectory> directory_;
+  std::string socket_;
+  std::string configuration_;
+  bool started_ = false;
+};
+
+TEST_F(LocalConsoleTest, SysopPlaysToTheMenuAndQuits) {
+  // The pane's shell keeps the door's status and signals the test once the door ended.
+  const std::string command = std::string("'") + QZM_BINARY +
+                              "' QZM.CFG --local-console on; echo $? > STATUS; "
+                              "tmux wait-for -S door-ended";
+  started_ = Tmux({"new-session", "-d", "-s", "door", "-x", "80", "-y", "25", "-c",
+                   directory_->Path(), command})
+                 .has_value();
+  ASSERT_TRUE(started_);
+
+  std::vector<std::string> rows = WaitForPane("to Continue");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NE(rows[0].find("Welcome"), std::string::npos) << rows[0];
+  Tmux({"send-keys", "-t", "door", "Enter"});
+  ASSERT_FALSE(WaitForPane("Would you like instructions?").empty());
+  Tmux({"send-keys", "-t", "door", "n"});
+  rows = WaitForPane("Select one [ 1-8 <Q>uit / <R>edraw ]");
+  ASSERT_FALSE(rows.empty());
+  bool menuShown = false;
+  for (const std::string& row : rows) menuShown |= row.find("Potpourri") != std::string::npos;
+  EXPECT_TRUE(menuShown);
+  // The sysop's status line: node, the local session and the caller, then the
+  // security level from the drop file.
+  EXPECT_EQ(rows[23].rfind(std::string("3 (LOCAL) ") + kCallerName, 0), 0u) << rows[23];
+  EXPECT_NE(rows[24].find("=110"), std::string::npos) << rows[24];
+
+  Tmux({"send-keys", "-t", "door", "q"});
+  ASSERT_TRUE(Tmux({"wait-for", "door-ended"}).has_value())
+      << "the door did not end; the console shows:\n"
+      << Shown(Pane());
+  EXPECT_EQ(directory_->Read("STATUS"), "0\n");
+}
+
+}  // namespace
+}  // namespace qzm::test

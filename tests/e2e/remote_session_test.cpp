@@ -1,0 +1,187 @@
+// The door with a remote caller: the caller on a pseudo-terminal (the board's tty line)
+// or on the door's standard streams, keys typed as the screens ask for them.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "e2e/caller_line.h"
+#include "e2e/door_directory.h"
+#include "e2e/door_process.h"
+
+namespace qzm::test {
+namespace {
+
+constexpr double kTestSeconds = 20;
+
+// The number shown from that cell on, as far as its digits go; -1 when none is there.
+int NumberAt(const LocalScreen& screen, int row, int column) {
+  const std::string text = screen.RowText(row, column);
+  const size_t digits = text.find_first_not_of("0123456789");
+  return digits == 0 ? -1 : std::stoi(text.substr(0, digits));
+}
+
+int Occurrences(const std::string& text, std::string_view part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class RemoteSessionTest : public testing::Test {
+ protected:
+  void StartDoor(LineKind kind, int questionsPerGame = 10) {
+    directory_ = std::make_unique<DoorDirectory>(DoorSetup{.questionsPerGame = questionsPerGame});
+    ASSERT_TRUE(directory_->Ready());
+    line_ = std::make_unique<CallerLine>(kind);
+    ASSERT_TRUE(line_->IsOpen());
+    ProcessStart start;
+    if (kind == LineKind::PseudoTerminal) {
+      start = QzmStart(*directory_,
+                       {"QZM.CFG", "--device", line_->DevicePath(), "--local-console", "off"});
+    } else {
+      start = QzmStart(*directory_, {"QZM.CFG", "--stdio", "--local-console", "off"});
+      start.standardInput = start.standardOutput = line_->DoorFd();
+    }
+    door_ = std::make_unique<ChildProcess>(start);
+    ASSERT_TRUE(door_->Started());
+    line_->ReleaseDoorFd();
+  }
+
+  void Expect(std::string_view text) {
+    ASSERT_TRUE(line_->WaitFor(text, deadline_)) << "waiting for \"" << text << "\"\n"
+                                                 << line_->Tail();
+  }
+
+  // From the door's start through the welcome screen and the offer of instructions
+  // (declined) to the category menu.
+  void ReachCategoryMenu() {
+    ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
+    EXPECT_NE(line_->Screen().RowText(1).find("Welcome"), std::string::npos)
+        << line_->Screen().RowText(1);
+    line_->Type("\r");
+    ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
+    line_->Type("n");
+    ASSERT_NO_FATAL_FAILURE(Expect(" Select one [ 1-8 <Q>uit / <R>edraw ] : "));
+  }
+
+  void ExpectExitStatus(int status) {
+    const std::optional<int> exited = door_->WaitForExit(deadline_);
+    ASSERT_TRUE(exited.has_value()) << "the door did not end\n" << line_->Tail();
+    EXPECT_EQ(*exited, status) << line_->Tail();
+  }
+
+  // The drop file as the door wrote it back for the BBS.
+  void ExpectDoorSysWrittenBack() {
+    const std::vector<std::string> lines = directory_->Lines("DOOR.SYS");
+    ASSERT_EQ(lines.size(), 52u) << directory_->Read("DOOR.SYS");
+    std::vector<std::string> expected = DoorSysLines("COM1:");
+    expected[9 - 1] = "N";
+    expected[17 - 1] = "12-19-26";
+    // Line 19: the 45 minutes the caller came with, less the minutes spent in the door
+    // (none, or one when a minute of the clock began meanwhile).
+    expected[19 - 1] = lines[19 - 1] == "44" ? "44" : "45";
+    EXPECT_EQ(lines, expected);
+  }
+
+  const Deadline deadline_ = SecondsFromNow(kTestSeconds);
+  std::unique_ptr<DoorDirectory> directory_;
+  std::unique_ptr<CallerLine> line_;
+  std::unique_ptr<ChildProcess> door_;
+};
+
+TEST_F(RemoteSessionTest, CallerHangingUpEndsTheSessionAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartDoor(LineKind::PseudoTerminal));
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+
+  const auto hungUp = std::chrono::steady_clock::now();
+  line_->HangUp();
+  const std::optional<int> status = door_->WaitForExit(deadline_);
+  const auto took = std::chrono::steady_clock::now() - hungUp;
+  ASSERT_TRUE(status.has_value()) << "the door did not notice the hang-up";
+  EXPECT_EQ(*status, 0);
+  EXPECT_LT(took, std::chrono::seconds(1))
+      << std::chrono::duration<double>(took).count() << " s after the hang-up";
+  ExpectDoorSysWrittenBack();
+}
+
+TEST_F(RemoteSessionTest, SigtermEndsTheSessionLikeALostCarrier) {
+  ASSERT_NO_FATAL_FAILURE(StartDoor(LineKind::PseudoTerminal));
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+
+  door_->Signal(SIGTERM);
+  ASSERT_NO_FATAL_FAILURE(ExpectExitStatus(0));
+  ExpectDoorSysWrittenBack();
+}
+
+TEST_F(RemoteSessionTest, FullGameIsScoredAndPosted) {
+  constexpr int kQuestions = 25;
+  ASSERT_NO_FATAL_FAILURE(StartDoor(LineKind::PseudoTerminal, kQuestions));
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  line_->Type("8");
+
+  for (int question = 1; question <= kQuestions; ++question) {
+    SCOPED_TRACE("question " + std::to_string(question));
+    ASSERT_NO_FATAL_FAILURE(Expect(" Enter your guess (1/2/3/4/<Q>uit/<R>edraw) : "));
+    const LocalScreen& screen = line_->Screen();
+    EXPECT_EQ(NumberAt(screen, 3, 17), question);
+    EXPECT_EQ(NumberAt(screen, 3, 59), kQuestions - question + 1);
+    EXPECT_NE(Trim(screen.RowText(5, 2, 73)), "") << "no question shown";
+    line_->Type("1");
+  }
+  ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
+  line_->Type("\r");
+  ASSERT_NO_FATAL_FAILURE(Expect("=- Zavuri Vodedov -="));
+  ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
+  EXPECT_NE(line_->Screen().RowText(5).find(kCallerName), std::string::npos);
+  line_->Type("\r");
+  ASSERT_NO_FATAL_FAILURE(Expect("Thank you for using"));
+  ASSERT_NO_FATAL_FAILURE(ExpectExitStatus(0));
+  const int right = Occurrences(line_->Received(), " Right! ");
+  EXPECT_EQ(right + Occurrences(line_->Received(), " Wrong! "), kQuestions);
+
+  // SCORE.DAT as other nodes and qzmpurge read it: the name in 30 bytes padded with
+  // blanks, the date MM-DD-YY, then little-endian counts and the points.
+  const std::string scores = directory_->Read("USERS/SCORE.DAT");
+  ASSERT_EQ(scores.size(), 64u);
+  auto int16At = [&scores](size_t offset) {
+    return static_cast<int16_t>(static_cast<uint8_t>(scores[offset]) |
+                                static_cast<uint8_t>(scores[offset + 1]) << 8);
+  };
+  EXPECT_EQ(scores.substr(0, 30), PadRight(kCallerName, 30));
+  EXPECT_TRUE(std::regex_match(scores.substr(30, 8), std::regex("\\d\\d-\\d\\d-\\d\\d")))
+      << scores.substr(30, 8);
+  EXPECT_EQ(int16At(38), kQuestions);
+  EXPECT_EQ(int16At(40), right);
+  EXPECT_EQ(int16At(42), right * 100 / kQuestions) << "percent right";
+  EXPECT_EQ(int16At(44), 7 * right - 3 * (kQuestions - right));
+  EXPECT_EQ(scores.substr(46), std::string(18, '\0'));
+
+  for (const char* bulletin : {"BULLETIN.TXT", "BULLETIN.ASC"}) {
+    SCOPED_TRACE(bulletin);
+    EXPECT_NE(directory_->Read(bulletin).find(kCallerName), std::string::npos);
+  }
+  // One line per game start: name, node, date and time, as the board's log tools read it.
+  const std::regex logLine("\"" + std::string(kCallerName) +
+                           "\",3,\"\\d\\d-\\d\\d-\\d{4}\",\"\\d\\d:\\d\\d:\\d\\d\"\r\n");
+  EXPECT_TRUE(std::regex_match(directory_->Read("QZM.LOG"), logLine))
+      << directory_->Read("QZM.LOG");
+  ExpectDoorSysWrittenBack();
+}
+
+TEST_F(RemoteSessionTest, CallerOnStandardStreamsCanQuitFromTheMenu) {
+  ASSERT_NO_FATAL_FAILURE(StartDoor(LineKind::SocketPair));
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  line_->Type("Q");
+  ASSERT_NO_FATAL_FAILURE(Expect("Thank you for using"));
+  ASSERT_NO_FATAL_FAILURE(Expect("reloads."));
+  ASSERT_NO_FATAL_FAILURE(ExpectExitStatus(0));
+  ExpectDoorSysWrittenBack();
+}
+
+}  // namespace
+}  // namespace qzm::test
