@@ -25,9 +25,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  RealServices services({.stdio = options.stdio,
-                         .device = options.device,
-                         .localConsole = options.localConsole});
+  RealServices services(
+      {.stdio = options.stdio, .device = options.device, .localConsole = options.localConsole});
   Door door(services.clock, *services.serial, services.screen, *services.keyboard);
   door.commandLine = options.doorArguments;
   door.events.hangUpRequested = [&services] { return services.signals.HangUpRequested(); };

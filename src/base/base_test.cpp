@@ -42,9 +42,9 @@ TEST(NumberText, LeadingNumberOfDropFileLines) {
   struct Case {
     const char* text;
     double value;
-  } cases[] = {{"  42", 42},      {"42abc", 42}, {"abc", 0},      {"", 0},        {"-7 ", -7},
-               {"3.75K", 3.75},   {"12-31-93", 12}, {"1e3", 1000}, {"1e", 1},      {"+8", 8},
-               {"- 5", 0},        {".5", 0.5},   {"   ", 0}};
+  } cases[] = {{"  42", 42},    {"42abc", 42},    {"abc", 0},    {"", 0},   {"-7 ", -7},
+               {"3.75K", 3.75}, {"12-31-93", 12}, {"1e3", 1000}, {"1e", 1}, {"+8", 8},
+               {"- 5", 0},      {".5", 0.5},      {"   ", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value);

@@ -23,7 +23,9 @@ std::string DateMmDdYy(const CalendarDate& date) {
   return TwoDigits(date.month) + "-" + TwoDigits(date.day) + "-" + TwoDigits(date.year % 100);
 }
 
-std::string TimeHhMm(int hours, int minutes) { return TwoDigits(hours) + ":" + TwoDigits(minutes); }
+std::string TimeHhMm(int hours, int minutes) {
+  return TwoDigits(hours) + ":" + TwoDigits(minutes);
+}
 
 std::string TimeHhMmSs(double secondsSinceMidnight) {
   int total = static_cast<int>(std::floor(secondsSinceMidnight)) % 86400;

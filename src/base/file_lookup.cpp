@@ -16,7 +16,8 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& path) {
   if (path.empty()) return std::nullopt;
   if (PathExists(path)) return path;
   size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string directory =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return std::nullopt;

@@ -54,11 +54,14 @@ TEST_F(FilesTest, WriterUsesCrLfAndAppends) {
 TEST_F(FilesTest, FaultNumbersOfFailedOpens) {
   EXPECT_EQ(FaultOf([&] { TextFileReader r(Path("missing")); }), kFileNotFound);
   EXPECT_EQ(FaultOf([&] { TextFileReader r(dir_); }), kPathFileAccessError);
-  EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("no/such/x"), "a", WriteMode::Replace); }), kPathNotFound);
-  EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("no/such/x"), "a", WriteMode::Append); }), kPathNotFound);
+  EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("no/such/x"), "a", WriteMode::Replace); }),
+            kPathNotFound);
+  EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("no/such/x"), "a", WriteMode::Append); }),
+            kPathNotFound);
   if (geteuid() != 0) {
     chmod(dir_.c_str(), 0500);
-    EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("x"), "a", WriteMode::Replace); }), kPermissionDenied);
+    EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("x"), "a", WriteMode::Replace); }),
+              kPermissionDenied);
     chmod(dir_.c_str(), 0700);
   }
 }

@@ -9,7 +9,9 @@
 
 namespace qzm {
 
-std::string NumberText(int64_t value) { return std::to_string(value); }
+std::string NumberText(int64_t value) {
+  return std::to_string(value);
+}
 
 std::string SignedText(int64_t value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
@@ -66,10 +68,18 @@ T RoundChecked(double value) {
 }
 }  // namespace
 
-int16_t RoundToInt16(double value) { return RoundChecked<int16_t>(value); }
-int32_t RoundToInt32(double value) { return RoundChecked<int32_t>(value); }
-int16_t LeadingInt16(std::string_view text) { return RoundToInt16(LeadingNumber(text)); }
-int32_t LeadingInt32(std::string_view text) { return RoundToInt32(LeadingNumber(text)); }
+int16_t RoundToInt16(double value) {
+  return RoundChecked<int16_t>(value);
+}
+int32_t RoundToInt32(double value) {
+  return RoundChecked<int32_t>(value);
+}
+int16_t LeadingInt16(std::string_view text) {
+  return RoundToInt16(LeadingNumber(text));
+}
+int32_t LeadingInt32(std::string_view text) {
+  return RoundToInt32(LeadingNumber(text));
+}
 
 int16_t CheckedInt16(int64_t value) {
   if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())

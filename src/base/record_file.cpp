@@ -14,8 +14,9 @@ RecordFile::RecordFile(const std::string& path, size_t recordLength, RecordAcces
     : recordLength_(recordLength) {
   int flags = access == RecordAccess::ReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
   fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd_ < 0) Fault(errno == ENOENT && access == RecordAccess::ReadWrite ? kPathNotFound
-                                                                          : FaultNumberForErrno(errno));
+  if (fd_ < 0)
+    Fault(errno == ENOENT && access == RecordAccess::ReadWrite ? kPathNotFound
+                                                               : FaultNumberForErrno(errno));
   struct stat info {};
   if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd_);
@@ -40,7 +41,8 @@ std::string RecordFile::Read(int64_t recordNumber) const {
   off_t offset = static_cast<off_t>(recordNumber - 1) * static_cast<off_t>(recordLength_);
   size_t done = 0;
   while (done < recordLength_) {
-    ssize_t n = ::pread(fd_, bytes.data() + done, recordLength_ - done, offset + static_cast<off_t>(done));
+    ssize_t n =
+        ::pread(fd_, bytes.data() + done, recordLength_ - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fault(FaultNumberForErrno(errno));
     if (n == 0) break;
@@ -56,7 +58,8 @@ void RecordFile::Write(int64_t recordNumber, const std::string& bytes) {
   off_t offset = static_cast<off_t>(recordNumber - 1) * static_cast<off_t>(recordLength_);
   size_t done = 0;
   while (done < recordLength_) {
-    ssize_t n = ::pwrite(fd_, record.data() + done, recordLength_ - done, offset + static_cast<off_t>(done));
+    ssize_t n = ::pwrite(fd_, record.data() + done, recordLength_ - done,
+                         offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fault(FaultNumberForErrno(errno));
     done += static_cast<size_t>(n);

@@ -1,6 +1,5 @@
-#include "door/door.h"
-
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/supervision/watchdogs.h"
 
 namespace qzm {
@@ -56,13 +55,17 @@ void ServiceEvents(Door& door) {
   }
 }
 
-std::optional<Instant> NextEventDeadline(const Door& door) { return door.events.nextTick; }
+std::optional<Instant> NextEventDeadline(const Door& door) {
+  return door.events.nextTick;
+}
 
 void AttachSysopKey(Door& door, const std::string& key, DoorHandler handler) {
   door.events.sysopKeys[key] = std::move(handler);
 }
 
-void EnableSysopKeys(Door& door, bool enabled) { door.events.sysopKeysEnabled = enabled; }
+void EnableSysopKeys(Door& door, bool enabled) {
+  door.events.sysopKeysEnabled = enabled;
+}
 
 void StartTimeLimitTick(Door& door, DoorHandler handler) {
   door.events.timeLimitTick = std::move(handler);
@@ -74,6 +77,8 @@ void ArmCarrierReaction(Door& door, DoorHandler handler) {
   door.events.carrierReactionArmed = true;
 }
 
-void DisarmCarrierReaction(Door& door) { door.events.carrierReactionArmed = false; }
+void DisarmCarrierReaction(Door& door) {
+  door.events.carrierReactionArmed = false;
+}
 
 }  // namespace qzm

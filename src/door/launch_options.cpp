@@ -37,10 +37,14 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args) {
       }
     } else if (arg.rfind("--local-console", 0) == 0) {
       if (!TakeValue(args, i, "--local-console", value)) value.clear();
-      if (value == "auto") options.localConsole = LocalConsoleMode::Auto;
-      else if (value == "on") options.localConsole = LocalConsoleMode::On;
-      else if (value == "off") options.localConsole = LocalConsoleMode::Off;
-      else options.error = "--local-console takes auto, on or off";
+      if (value == "auto")
+        options.localConsole = LocalConsoleMode::Auto;
+      else if (value == "on")
+        options.localConsole = LocalConsoleMode::On;
+      else if (value == "off")
+        options.localConsole = LocalConsoleMode::Off;
+      else
+        options.error = "--local-console takes auto, on or off";
     } else {
       options.error = "unknown option " + arg;
     }

@@ -6,8 +6,8 @@ namespace qzm {
 namespace {
 
 TEST(LaunchOptions, LongOptionsAreTakenOutAndTheRestIsKeptInOrder) {
-  LaunchOptions o = ParseLaunchOptions({"/bbs/QZM.CFG", "--device", "/dev/ttyUSB0", "/5",
-                                        "--local-console=off"});
+  LaunchOptions o =
+      ParseLaunchOptions({"/bbs/QZM.CFG", "--device", "/dev/ttyUSB0", "/5", "--local-console=off"});
   EXPECT_EQ(o.error, "");
   EXPECT_EQ(o.device, "/dev/ttyUSB0");
   EXPECT_EQ(o.localConsole, LocalConsoleMode::Off);

@@ -91,16 +91,26 @@ class AnsiConsole {
     uint8_t attr = s_.attr_;
     for (int value : p) {
       if (value < 0) value = 0;
-      if (value == 0) attr = 0x07;
-      else if (value == 1) attr |= 0x08;
-      else if (value == 5) attr |= 0x80;
-      else if (value == 22) attr &= ~0x08;
-      else if (value == 25) attr &= ~0x80;
-      else if (value == 7) attr = static_cast<uint8_t>((attr & 0x88) | ((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
-      else if (value >= 30 && value <= 37) attr = static_cast<uint8_t>((attr & 0xF8) | kAnsiToPc[value - 30]);
-      else if (value == 39) attr = static_cast<uint8_t>((attr & 0xF8) | 7);
-      else if (value >= 40 && value <= 47) attr = static_cast<uint8_t>((attr & 0x8F) | (kAnsiToPc[value - 40] << 4));
-      else if (value == 49) attr &= 0x8F;
+      if (value == 0)
+        attr = 0x07;
+      else if (value == 1)
+        attr |= 0x08;
+      else if (value == 5)
+        attr |= 0x80;
+      else if (value == 22)
+        attr &= ~0x08;
+      else if (value == 25)
+        attr &= ~0x80;
+      else if (value == 7)
+        attr = static_cast<uint8_t>((attr & 0x88) | ((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
+      else if (value >= 30 && value <= 37)
+        attr = static_cast<uint8_t>((attr & 0xF8) | kAnsiToPc[value - 30]);
+      else if (value == 39)
+        attr = static_cast<uint8_t>((attr & 0xF8) | 7);
+      else if (value >= 40 && value <= 47)
+        attr = static_cast<uint8_t>((attr & 0x8F) | (kAnsiToPc[value - 40] << 4));
+      else if (value == 49)
+        attr &= 0x8F;
     }
     s_.attr_ = attr;
   }

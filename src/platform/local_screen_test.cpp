@@ -34,7 +34,7 @@ TEST(AnsiConsole, InterpretsColourPositionEraseAndSaveRestore) {
   EXPECT_EQ(screen.RowText(1, 1, 3), "Hi!");
   EXPECT_EQ(screen.CellAt(1, 1).attr, 0x1E);  // yellow on blue
   EXPECT_EQ(screen.CellAt(1, 3).attr, 0x07);
-  EXPECT_EQ(screen.CellAt(5, 10).ch, 'Z');   // restored over the X
+  EXPECT_EQ(screen.CellAt(5, 10).ch, 'Z');  // restored over the X
   EXPECT_EQ(screen.CellAt(5, 14).ch, 'Y');
   screen.WriteConsoleText("\x1B[0;5;31;47mB\x1B[30;1H\x1B[99;99fE");
   EXPECT_EQ(screen.CellAt(5, 11).attr, 0xF4);

@@ -15,7 +15,8 @@ std::unique_ptr<ConsoleRenderer> OpenConsole(const ServiceChoice& choice) {
     case LocalConsoleMode::Off:
       return nullptr;
     case LocalConsoleMode::On:
-      if (!choice.stdio && standardTerminal) return ConsoleRenderer::Open(STDIN_FILENO, STDOUT_FILENO);
+      if (!choice.stdio && standardTerminal)
+        return ConsoleRenderer::Open(STDIN_FILENO, STDOUT_FILENO);
       return ConsoleRenderer::OpenDevice("/dev/tty");
     case LocalConsoleMode::Auto:
       // With the caller on standard input/output, the controlling terminal may well be

@@ -8,12 +8,12 @@
 namespace qzm {
 
 struct SerialSettings {
-  int port = 0;         // 0 none, 1-4 COM1-COM4, anything else a base address
-  int irq = 0;          // 0: the port's standard line
-  int dataBits = 8;     // 5-8
-  int parity = 0;       // 0 none, 1 odd, 2 even
-  int32_t speed = 0;    // 0 keeps the line speed
-  int handshake = 2;    // 0 none, 1 XON/XOFF, 2 CTS, other both
+  int port = 0;       // 0 none, 1-4 COM1-COM4, anything else a base address
+  int irq = 0;        // 0: the port's standard line
+  int dataBits = 8;   // 5-8
+  int parity = 0;     // 0 none, 1 odd, 2 even
+  int32_t speed = 0;  // 0 keeps the line speed
+  int handshake = 2;  // 0 none, 1 XON/XOFF, 2 CTS, other both
 };
 
 class SerialPort {

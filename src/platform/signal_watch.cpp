@@ -36,8 +36,12 @@ SignalWatch::~SignalWatch() {
   ::signal(SIGTERM, SIG_DFL);
 }
 
-bool SignalWatch::HangUpRequested() const { return gRequested != 0; }
+bool SignalWatch::HangUpRequested() const {
+  return gRequested != 0;
+}
 
-int SignalWatch::Fd() const { return gPipe[0]; }
+int SignalWatch::Fd() const {
+  return gPipe[0];
+}
 
 }  // namespace qzm

@@ -5,7 +5,8 @@
 
 namespace qzm {
 
-StreamSerialPort::StreamSerialPort(int inFd, int outFd) : connectionIn_(inFd), connectionOut_(outFd) {}
+StreamSerialPort::StreamSerialPort(int inFd, int outFd)
+    : connectionIn_(inFd), connectionOut_(outFd) {}
 
 void StreamSerialPort::SerialOpen(const SerialSettings& settings) {
   open_ = settings.port != 0;

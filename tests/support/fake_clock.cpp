@@ -17,7 +17,9 @@ int DaysInMonth(int year, int month) {
 
 FakeClock::FakeClock(double secondsSinceMidnight) : now_(secondsSinceMidnight) {}
 
-double FakeClock::SecondsSinceMidnight() { return std::fmod(now_, kDay); }
+double FakeClock::SecondsSinceMidnight() {
+  return std::fmod(now_, kDay);
+}
 
 CalendarDate FakeClock::Today() {
   CalendarDate date = date_;

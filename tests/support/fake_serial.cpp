@@ -20,7 +20,9 @@ void FakeSerial::SerialFlush() {
   while (!incoming_.empty() && incoming_.front().at <= clock_.Now()) incoming_.pop_front();
 }
 
-bool FakeSerial::CarrierUp() const { return !carrierDropAt_ || clock_.Now() < *carrierDropAt_; }
+bool FakeSerial::CarrierUp() const {
+  return !carrierDropAt_ || clock_.Now() < *carrierDropAt_;
+}
 
 bool FakeSerial::SerialWaiting() {
   if (!open_) return false;
@@ -38,9 +40,13 @@ uint8_t FakeSerial::SerialReadByte() {
   return byte;
 }
 
-bool FakeSerial::SerialCarrierLost() { return open_ && !CarrierUp(); }
+bool FakeSerial::SerialCarrierLost() {
+  return open_ && !CarrierUp();
+}
 
-void FakeSerial::SerialSetDtr(bool on) { dtr_.push_back(on); }
+void FakeSerial::SerialSetDtr(bool on) {
+  dtr_.push_back(on);
+}
 
 void FakeSerial::SerialSendText(std::string_view text) {
   if (!open_) return;
@@ -56,7 +62,9 @@ void FakeSerial::Type(std::string_view bytes, std::optional<Instant> at) {
   for (char c : bytes) incoming_.push_back({when, static_cast<uint8_t>(c)});
 }
 
-void FakeSerial::DropCarrier(std::optional<Instant> at) { carrierDropAt_ = at.value_or(clock_.Now()); }
+void FakeSerial::DropCarrier(std::optional<Instant> at) {
+  carrierDropAt_ = at.value_or(clock_.Now());
+}
 
 std::string FakeSerial::TakeSent() {
   std::string out = sent_.substr(taken_);

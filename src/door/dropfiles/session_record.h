@@ -156,8 +156,8 @@ struct SessionRecord {
   double callinfoLine16 = 0;
   std::string dropBbsName;
   std::string dorinfoSysopFirst, dorinfoSysopLast, dorinfoBaudLine, userLastName, dorinfoLine13;
-  std::string chainLine4, chainLine5, chainLine6, chainLine7, chainLine9, chainLine17,
-      chainLine18, chainLine19, chainLine23;
+  std::string chainLine4, chainLine5, chainLine6, chainLine7, chainLine9, chainLine17, chainLine18,
+      chainLine19, chainLine23;
   std::string sfLine9, sfAnsiText, sfLine17, sfLine18, sfLine19, sfLine20, sfLine22, sfLine23;
   int32_t sfLine8 = 0;
   int32_t sfLine16 = 0;

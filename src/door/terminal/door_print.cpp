@@ -108,7 +108,10 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) {
   std::string forCaller;
   if (s.ansiMode) {
     forCaller = s.escapeChar + "[" + NumberText(s.cursorRow) + ";" + NumberText(s.cursorColumn) +
-                "f" + (s.colourMode ? coloured : pair ? plain : text);
+                "f" +
+                (s.colourMode ? coloured
+                 : pair       ? plain
+                              : text);
   } else {
     forCaller = pair ? plain : text;
   }

@@ -9,15 +9,15 @@
 namespace qzm {
 
 struct PrintStyle {
-  int fg = 15;        // 0-15
-  int bg = 0;         // 0-7
-  int blink = 0;      // nonzero: blinking (only the highlighted part when there is one)
-  int beep = 0;       // nonzero: a BEL follows the text on the line
-  int row = 0;        // 1-23; 0 keeps the tracked row
-  int column = 0;     // 1-80; 0 keeps the tracked column
-  int newLine = 0;    // nonzero: a line end after the text
-  int centre = 0;     // 1: the column is computed to centre the text
-  int caseMode = 0;   // 1 upper case, -1 lower case
+  int fg = 15;       // 0-15
+  int bg = 0;        // 0-7
+  int blink = 0;     // nonzero: blinking (only the highlighted part when there is one)
+  int beep = 0;      // nonzero: a BEL follows the text on the line
+  int row = 0;       // 1-23; 0 keeps the tracked row
+  int column = 0;    // 1-80; 0 keeps the tracked column
+  int newLine = 0;   // nonzero: a line end after the text
+  int centre = 0;    // 1: the column is computed to centre the text
+  int caseMode = 0;  // 1 upper case, -1 lower case
 };
 
 void DoorPrint(Door& door, std::string_view text, const PrintStyle& style = {});

@@ -50,17 +50,17 @@ TEST_F(DoorPrintTest, BlinkingHighlightBlinksOnlyTheWordAndResetsAfterwards) {
 TEST_F(DoorPrintTest, MarkerRules) {
   struct Case {
     const char* text;
-    const char* plain;      // what a caller without ANSI receives
-    int firstHighlighted;   // column of the first highlighted cell when printed at column 1, 0 none
+    const char* plain;     // what a caller without ANSI receives
+    int firstHighlighted;  // column of the first highlighted cell when printed at column 1, 0 none
     int highlightColour;
   } cases[] = {
-      {"*@word@ rest", "word rest", 1, 3},         // dark variant, empty before-part
-      {"one } only", "one } only", 0, 0},          // a lone marker stays
-      {"@a@ and }b}", "a and }b}", 1, 11},         // the first kind in the table wins
-      {"x |name| y ~z~", "x name y ~z~", 3, 13},   // bars win over a later tilde pair
-      {"a*{b{", "ab", 2, 6},                       // star in front: brown
-      {"a ~b~ ~c~", "a b ~c~", 3, 9},              // only the first pair of a kind
-      {"a {b} c", "a {b} c", 0, 0},                // "{" and "}" are different kinds
+      {"*@word@ rest", "word rest", 1, 3},        // dark variant, empty before-part
+      {"one } only", "one } only", 0, 0},         // a lone marker stays
+      {"@a@ and }b}", "a and }b}", 1, 11},        // the first kind in the table wins
+      {"x |name| y ~z~", "x name y ~z~", 3, 13},  // bars win over a later tilde pair
+      {"a*{b{", "ab", 2, 6},                      // star in front: brown
+      {"a ~b~ ~c~", "a b ~c~", 3, 9},             // only the first pair of a kind
+      {"a {b} c", "a {b} c", 0, 0},               // "{" and "}" are different kinds
       {"@only one", "@only one", 0, 0},
   };
   for (const auto& c : cases) {
@@ -69,7 +69,8 @@ TEST_F(DoorPrintTest, MarkerRules) {
     EXPECT_EQ(Sent(c.text, {.fg = 7, .row = 3, .column = 1}), c.plain);
     if (c.firstHighlighted) {
       EXPECT_EQ(h.screen.CellAt(3, c.firstHighlighted).Foreground(), c.highlightColour);
-      EXPECT_EQ(h.screen.CellAt(3, 1).Foreground(), c.firstHighlighted == 1 ? c.highlightColour : 7);
+      EXPECT_EQ(h.screen.CellAt(3, 1).Foreground(),
+                c.firstHighlighted == 1 ? c.highlightColour : 7);
     } else {
       EXPECT_EQ(h.screen.RowText(3, 1, static_cast<int>(std::string(c.text).size())), c.text);
     }
@@ -99,18 +100,20 @@ TEST_F(DoorPrintTest, PositionsCentringAndClamps) {
     int row, column, centre, trackedColumn;
     int expectRow, expectColumn;
   } cases[] = {
-      {"0123456789", 2, 5, 1, 1, 2, 35},            // centred: (80 - 10) / 2
-      {std::string(80, 'x'), 2, 0, 1, 1, 2, 1},     // column 0, clamped to 1
-      {std::string(85, 'y'), 2, 0, 1, 1, 2, 1},     // negative, clamped after computing
-      {"r", 30, 4, 0, 1, 23, 4},                    // row 30 drawn on row 23
-      {"c", 3, 0, 0, 50, 3, 50},                    // column 0 keeps the tracked column
+      {"0123456789", 2, 5, 1, 1, 2, 35},         // centred: (80 - 10) / 2
+      {std::string(80, 'x'), 2, 0, 1, 1, 2, 1},  // column 0, clamped to 1
+      {std::string(85, 'y'), 2, 0, 1, 1, 2, 1},  // negative, clamped after computing
+      {"r", 30, 4, 0, 1, 23, 4},                 // row 30 drawn on row 23
+      {"c", 3, 0, 0, 50, 3, 50},                 // column 0 keeps the tracked column
       {"z", -2, 99, 0, 1, 1, 80},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 12));
     h.session.cursorColumn = static_cast<int16_t>(c.trackedColumn);
-    std::string sent = Sent(c.text, {.fg = 7, .row = c.row, .column = c.column, .centre = c.centre});
-    std::string position = E + "[" + std::to_string(c.expectRow) + ";" + std::to_string(c.expectColumn) + "f";
+    std::string sent =
+        Sent(c.text, {.fg = 7, .row = c.row, .column = c.column, .centre = c.centre});
+    std::string position =
+        E + "[" + std::to_string(c.expectRow) + ";" + std::to_string(c.expectColumn) + "f";
     EXPECT_EQ(sent.substr(0, position.size()), position);
     EXPECT_EQ(h.screen.CellAt(c.expectRow, c.expectColumn).ch, static_cast<uint8_t>(c.text[0]));
   }
