@@ -63,7 +63,7 @@ welcome = [top("Welcome"), blank()] + banner("QUIZMERE") + [
     blank(),
     text("a multiple-choice trivia door", 1, 37),
     blank(),
-    text("Potpourri  ·  Science and Nature  ·  Sports and Recreation  ·  Entertainment", 0, 36),
+    text("Potpourri · Science and Nature · Sports and Recreation · Entertainment", 0, 36),
     blank(),
     text("1,750 questions, four answers each, and only one of them is right.", 0, 37),
     text("A right answer scores 7 points; a wrong one costs you 3.", 0, 37),
