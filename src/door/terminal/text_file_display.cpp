@@ -3,6 +3,7 @@
 #include "base/file_lookup.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/supervision/error_log.h"
 #include "door/terminal/door_print.h"
 #include "door/terminal/prompts.h"
 #include "platform/clock.h"
@@ -40,9 +41,7 @@ bool ShowAnsiLine(Door& door, const std::string& line) {
   return finished;
 }
 
-}  // namespace
-
-void ShowTextFile(Door& door, std::string path, int pauseAtEnd) {
+void DisplayTextFile(Door& door, std::string path, int pauseAtEnd) {
   path = Trim(path);
   // Sysops' files on Linux are often in lower case; the names are matched as on the
   // original file system.
@@ -76,6 +75,15 @@ void ShowTextFile(Door& door, std::string path, int pauseAtEnd) {
     }
   }
   if (pauseAtEnd == 1) PressEnterPrompt(door);
+}
+
+}  // namespace
+
+void ShowTextFile(Door& door, std::string path, int pauseAtEnd) {
+  // A screen file that cannot be read is the door library's fault to report, with the
+  // banner, whoever asked for the file.
+  WithErrorTrap(door, TrapModule::LibraryCore,
+                [&] { DisplayTextFile(door, std::move(path), pauseAtEnd); });
 }
 
 }  // namespace qzm

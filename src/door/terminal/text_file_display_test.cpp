@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -161,6 +163,16 @@ TEST_F(ShowTextFileTest, NameIsTrimmedAndMatchedIgnoringCase) {
   h.serial.TakeSent();
   ShowTextFile(h.door, "  WELCOME.ANS  ", 0);
   EXPECT_NE(h.serial.TakeSent().find("hello\r\n"), std::string::npos);
+}
+
+TEST_F(ShowTextFileTest, AnUnreadableFileIsTheDoorLibrarysFaultWithTheBanner) {
+  // A directory has a directory entry, so it is not "missing", but cannot be read.
+  ASSERT_EQ(std::system(("mkdir " + h.Path("SCREEN.ANS")).c_str()), 0);
+  std::optional<int> status = h.RunToEnd([&] { ShowTextFile(h.door, h.Path("SCREEN.ANS"), 0); });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(h.screen.CellAt(8, 15).ch, 219) << "the ERROR! banner's first block";
+  const std::string log = ReadWholeFile(h.Path("VANTRL.ERR"));
+  EXPECT_NE(log.find("ERROR #  75  in Line"), std::string::npos) << log;
 }
 
 }  // namespace
