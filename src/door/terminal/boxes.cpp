@@ -134,28 +134,28 @@ void DrawBox(Door& door, const BoxSpec& box) {
   if (fill) door.screen.SetColour(box.fillFg, box.fillBg);
 }
 
-void DrawLine(Door& door, const LineSpec& spec) {
+void DrawLine(Door& door, const LineSpec& line) {
   SessionRecord& s = door.session;
   const int savedRow = s.cursorRow;
   const int savedColumn = s.cursorColumn;
-  int length = std::max(spec.length, 2);
-  const int row = std::clamp(spec.row, 1, 22);
-  const int column = std::clamp(spec.column, 1, 80);
-  const std::string direction = UpperCase(spec.direction);
-  const PrintStyle colours{.fg = spec.fg, .bg = spec.bg};
+  int length = std::max(line.length, 2);
+  const int row = std::clamp(line.row, 1, 22);
+  const int column = std::clamp(line.column, 1, 80);
+  const std::string direction = UpperCase(line.direction);
+  const PrintStyle colours{.fg = line.fg, .bg = line.bg};
 
   if (direction == "H" || direction == "V") {
     const bool horizontal = direction == "H";
     if (horizontal && column + length > 80) length = 80 - column;
     if (!horizontal && row + length > 23) length = 23 - row;
-    const LineCharacters c = CharactersOfLine(spec.frameStyle, spec.lineStyle, horizontal);
+    const LineCharacters c = CharactersOfLine(line.frameStyle, line.lineStyle, horizontal);
     std::string cells;
     for (int i = 0; i < length; ++i) {
       const ScreenCell& shown =
           horizontal ? door.screen.CellAt(row, column + i) : door.screen.CellAt(row + i, column);
       cells += Crossing(horizontal, c.line, shown.ch);
     }
-    if (spec.frameStyle != 0 && !cells.empty()) {
+    if (line.frameStyle != 0 && !cells.empty()) {
       cells.front() = c.start;
       cells.back() = c.end;
     }
