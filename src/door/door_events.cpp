@@ -26,9 +26,8 @@ void ServiceEvents(Door& door) {
   // A hang-up or termination signal ends the session the way a lost carrier does, in a
   // local session too, where no carrier reaction is armed.
   if (events.hangUpRequested && events.hangUpRequested()) {
-    door.serial.TakeCarrierLostSignal();
     if (events.carrierLost) events.carrierLost(door);
-    CarrierLostEvent(door);
+    CarrierLostEvent(door);  // when no reaction is attached, or a stand-in returned
   }
   if (door.serial.CarrierLostSignalPending() && events.carrierReactionArmed) {
     door.serial.TakeCarrierLostSignal();

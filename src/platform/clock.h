@@ -31,6 +31,11 @@ class Clock {
   static constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 };
 
+// Seconds from an earlier time of day to a later one, across at most one midnight.
+inline double SecondsSinceTimeOfDay(double earlier, double now) {
+  return earlier > now ? now + 86400.0 - earlier : now - earlier;
+}
+
 // Waits count seconds of 18 ticks each; nothing else is serviced meanwhile.
 void DelaySeconds(Clock& clock, int count);
 

@@ -1,5 +1,6 @@
 #include "door/supervision/watchdogs.h"
 
+#include <limits>
 #include <string>
 
 #include "base/number_text.h"
@@ -13,17 +14,18 @@ namespace qzm {
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 constexpr int kInactivityFloor = 60;
 constexpr int16_t kInactivityDefault = 300;
 
-bool InReopenWindow(double elapsed) {
-  return (elapsed >= 50.0 && elapsed <= 55.0) || (elapsed >= 110.0 && elapsed <= 115.0);
-}
+struct ReopenWindow {
+  double from, to;  // seconds of idleness, both included
+};
+constexpr ReopenWindow kReopenWindows[] = {{50.0, 55.0}, {110.0, 115.0}};
 
-// Only a session at the console in every respect keeps its hands off the serial port.
-bool UsesSerialLine(const SessionRecord& s) {
-  return !(s.baudRate == "LOCAL" && s.localMode);
+bool InReopenWindow(double elapsed) {
+  for (const ReopenWindow& w : kReopenWindows)
+    if (elapsed >= w.from && elapsed <= w.to) return true;
+  return false;
 }
 
 std::string TimeoutMessage(int seconds) {
@@ -63,6 +65,23 @@ void DeleteIfPresent(const std::string& name) {
 
 }  // namespace
 
+int InactivityLimit(const SessionRecord& s) {
+  return s.inactivitySeconds < kInactivityFloor ? kInactivityDefault : s.inactivitySeconds;
+}
+
+// Only a session at the console in every respect keeps its hands off the serial port.
+bool UsesSerialLine(const SessionRecord& s) {
+  return !(s.baudRate == "LOCAL" && s.localMode);
+}
+
+double SecondsToReopenWindow(double idle, double insideWindow) {
+  for (const ReopenWindow& w : kReopenWindows) {
+    if (idle < w.from) return w.from - idle;
+    if (idle <= w.to) return insideWindow;
+  }
+  return std::numeric_limits<double>::infinity();
+}
+
 void TimeLimitTick(Door& door) {
   UpdateSessionClock(door);
   UpdateStatusLine(door);
@@ -80,10 +99,9 @@ void TimeLimitTick(Door& door) {
 void CheckInactivity(Door& door, float activityTime) {
   if (door.overrides.checkInactivity) return door.overrides.checkInactivity(door, activityTime);
   SessionRecord& s = door.session;
-  const double now = door.clock.SecondsSinceMidnight();
-  const double activity = activityTime;
-  const double elapsed = activity > now ? now + kSecondsPerDay - activity : now - activity;
-  if (s.inactivitySeconds < kInactivityFloor) s.inactivitySeconds = kInactivityDefault;
+  const double elapsed = SecondsSinceTimeOfDay(activityTime, door.clock.SecondsSinceMidnight());
+  // The change is kept for the rest of the session.
+  s.inactivitySeconds = static_cast<int16_t>(InactivityLimit(s));
 
   if (elapsed > s.inactivitySeconds) {
     DoorNewLine(door, 2);

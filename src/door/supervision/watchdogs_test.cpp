@@ -243,6 +243,16 @@ TEST_F(CarrierLossTest, HangUpRequestReachesTheEventFromThePump) {
   EXPECT_NE(Find(h.screen, "Carrier lost ...").first, 0);
 }
 
+TEST_F(CarrierLossTest, HangUpRequestEndsALocalSessionToo) {
+  // A console session arms no carrier reaction; a SIGTERM must still end it properly.
+  h.session.localMode = true;
+  h.session.baudRate = "LOCAL";
+  h.door.events.hangUpRequested = [] { return true; };
+  ASSERT_EQ(h.RunToEnd([&] { ServiceEvents(h.door); }), 0);
+  EXPECT_TRUE(std::filesystem::exists("DOOR.SYS"));
+  EXPECT_EQ(h.serial.Sent(), "");
+}
+
 TEST_F(CarrierLossTest, NoOtherHandlerStartsAnExitMeanwhile) {
   int ticks = 0;
   StartTimeLimitTick(h.door, [&](Door&) { ++ticks; });

@@ -17,7 +17,6 @@ namespace qzm {
 
 namespace {
 
-constexpr double kDaySeconds = 86400.0;
 // The limits count only once more than their length has passed, so a wait for one ends
 // this far beyond it. It is also the shortest wait: a deadline that has already come
 // must never turn the wait into a spin.
@@ -26,11 +25,6 @@ constexpr double kPastTheMoment = 0.001;
 // itself; between passes there is only a short look for input.
 constexpr double kWindowPollSeconds = 0.1;
 constexpr int kWrapColumn = 80;
-
-// Seconds from an earlier time of day to now, across one midnight.
-double SecondsSince(double earlier, double now) {
-  return earlier > now ? now + kDaySeconds - earlier : now - earlier;
-}
 
 struct InputCall {
   Door& door;
@@ -214,16 +208,7 @@ std::optional<std::string> PollLocalKey(Door& door, bool& trappedWaiting) {
 
 bool TimedOut(InputCall& call) {
   return call.timeout != 0 &&
-         SecondsSince(call.start, call.door.clock.SecondsSinceMidnight()) > call.timeout;
-}
-
-// Seconds until the inactivity check next re-opens the line.
-double SecondsToReopenWindow(double idle) {
-  if (idle < 50) return 50 - idle;
-  if (idle <= 55) return kWindowPollSeconds;
-  if (idle < 110) return 110 - idle;
-  if (idle <= 115) return kWindowPollSeconds;
-  return std::numeric_limits<double>::infinity();
+         SecondsSinceTimeOfDay(call.start, call.door.clock.SecondsSinceMidnight()) > call.timeout;
 }
 
 // Blocks until input may be there or the next moment one of the loop's checks (or a
@@ -244,11 +229,11 @@ void WaitForSomething(InputCall& call) {
   const double timeOfDay = door.clock.SecondsSinceMidnight();
   double wait = std::numeric_limits<double>::infinity();
   if (call.timeout != 0)
-    wait = std::min(wait, call.timeout - SecondsSince(call.start, timeOfDay) + kPastTheMoment);
-  const double idle = SecondsSince(static_cast<double>(s.activityTimer), timeOfDay);
-  const double limit = s.inactivitySeconds < 60 ? 300.0 : s.inactivitySeconds;
-  wait = std::min(wait, limit - idle + kPastTheMoment);
-  if (!(s.baudRate == "LOCAL" && s.localMode)) wait = std::min(wait, SecondsToReopenWindow(idle));
+    wait = std::min(wait,
+                    call.timeout - SecondsSinceTimeOfDay(call.start, timeOfDay) + kPastTheMoment);
+  const double idle = SecondsSinceTimeOfDay(static_cast<double>(s.activityTimer), timeOfDay);
+  wait = std::min(wait, InactivityLimit(s) - idle + kPastTheMoment);
+  if (UsesSerialLine(s)) wait = std::min(wait, SecondsToReopenWindow(idle, kWindowPollSeconds));
 
   Instant deadline = now + wait;
   // Handlers do not run inside a handler, so a tick that is due then cannot end a wait.
