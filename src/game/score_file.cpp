@@ -25,6 +25,7 @@ std::string ScoreFilePathOf(const GameSettings& settings) {
 }
 
 void SaveScore(Game& game) {
+  if (!GameQualifies(game.settings, game.tally)) return;
   ScoreRecord record;
   record.playerName = game.door.session.userName;
   record.playDate = DateMmDdYy(game.door.clock.Today());
@@ -32,7 +33,6 @@ void SaveScore(Game& game) {
   record.answersRight = game.tally.answersRight;
   record.percentRight = game.tally.percentRight;
   record.points = game.tally.points;
-  if (!GameQualifies(game.settings, game.tally)) return;
   AppendScoreRecord(ScoreFilePathOf(game.settings), record);
 }
 
