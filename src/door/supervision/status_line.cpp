@@ -132,9 +132,10 @@ void ReturnToTextArea(LocalScreen& screen, int row, int column) {
 }  // namespace
 
 void UpdateStatusLine(Door& door) {
+  // The session clock runs on every call, also where a test stands in for the painting.
+  WithErrorTrap(door, TrapModule::StatusRows, [&] { UpdateSessionClock(door); });
   if (door.overrides.updateStatusLine) return door.overrides.updateStatusLine(door);
   WithErrorTrap(door, TrapModule::StatusRows, [&] {
-    UpdateSessionClock(door);
     SessionRecord& s = door.session;
     LocalScreen& screen = door.screen;
     if (!s.localDisplay) {

@@ -83,7 +83,6 @@ double SecondsToReopenWindow(double idle, double insideWindow) {
 }
 
 void TimeLimitTick(Door& door) {
-  UpdateSessionClock(door);
   UpdateStatusLine(door);
   SessionRecord& s = door.session;
   if (s.minutesRemaining < 2) {
