@@ -11,6 +11,7 @@
 
 #include "base/text_file.h"
 #include "door/dropfiles/session_record.h"
+#include "door/event_pump.h"
 #include "platform/clock.h"
 #include "platform/local_keyboard.h"
 #include "platform/local_screen.h"
@@ -18,33 +19,10 @@
 
 namespace qzm {
 
-struct Door;
-
-using DoorHandler = std::function<void(Door&)>;
-
 // Ends the program with a status: thrown by DoorExit and LogRuntimeError, caught only
 // by main() and the test harness, so every open file is closed by its owner.
 struct ProcessEnd {
   int status = 0;
-};
-
-// Asynchronous events and their handlers. Handlers run only at safe points (each pass
-// of DoorInput and the start of every output operation), one at a time, and never once
-// DoorExit has begun.
-struct DoorEvents {
-  std::map<std::string, DoorHandler> sysopKeys;  // key (NUL + scan code) -> handler
-  bool sysopKeysEnabled = false;
-  DoorHandler timeLimitTick;
-  std::optional<Instant> nextTick;
-  static constexpr double kTickSeconds = 30.0;
-  DoorHandler carrierLost;
-  bool carrierReactionArmed = false;
-  // Raised from outside the door's own steps (SIGHUP, SIGTERM): handled like a lost carrier.
-  std::function<bool()> hangUpRequested;
-  // A descriptor that becomes readable when such a request arrives, so waits end.
-  int hangUpFd = -1;
-  bool inHandler = false;
-  bool exiting = false;
 };
 
 // Points where tests (and later issues) can stand in for a supervision operation.
@@ -70,7 +48,7 @@ struct Door {
   LocalScreen& screen;
   LocalKeyboard& keyboard;
 
-  DoorEvents events;
+  EventPump events;
   DoorOverrides overrides;
   std::optional<PendingError> pendingError;
   // The program's arguments after its name, as the command line gave them.
@@ -91,10 +69,9 @@ void BuildConstantTexts(SessionRecord& session);
 // Runs whatever handlers are due: the carrier-lost reaction, trapped sysop keys, the
 // 30-second tick. Does nothing inside a handler or once the door is exiting.
 void ServiceEvents(Door& door);
-// The earliest moment a handler becomes due by itself (the next tick), if any.
-std::optional<Instant> NextEventDeadline(const Door& door);
 
 void AttachSysopKey(Door& door, const std::string& key, DoorHandler handler);
+// Switching the keys on throws away the trapped keys pressed while they were off.
 void EnableSysopKeys(Door& door, bool enabled);
 void StartTimeLimitTick(Door& door, DoorHandler handler);
 void ArmCarrierReaction(Door& door, DoorHandler handler);

@@ -152,10 +152,10 @@ TEST_F(DoorStartupTest, RemoteCallerGetsTheLineOpenedAndTheSessionRunning) {
   EXPECT_EQ(opened.parity, 0);
   EXPECT_EQ(opened.speed, 0);
   EXPECT_EQ(opened.handshake, 2);
-  EXPECT_TRUE(h.door.events.carrierReactionArmed);
-  EXPECT_TRUE(h.door.events.sysopKeysEnabled);
-  ASSERT_TRUE(h.door.events.nextTick.has_value());
-  EXPECT_DOUBLE_EQ(*h.door.events.nextTick, h.clock.Now() + 30);
+  EXPECT_TRUE(h.door.events.CarrierReactionArmed());
+  EXPECT_TRUE(h.door.events.SysopKeysEnabled());
+  ASSERT_TRUE(h.door.events.NextTick().has_value());
+  EXPECT_DOUBLE_EQ(*h.door.events.NextTick(), h.clock.Now() + 30);
   EXPECT_EQ(h.serial.TakeSent(), s.clearScreenSeq);
 
   // A sysop key is taken off the keyboard from now on and never reaches the input.
@@ -171,7 +171,7 @@ TEST_F(DoorStartupTest, LocalSessionNeverOpensTheLine) {
   EXPECT_TRUE(h.session.localMode);
   EXPECT_EQ(h.session.comIrq, 0);
   EXPECT_EQ(h.serial.Opens().size(), 1u);
-  EXPECT_FALSE(h.door.events.carrierReactionArmed);
+  EXPECT_FALSE(h.door.events.CarrierReactionArmed());
   EXPECT_EQ(h.serial.Sent(), "");
 }
 
@@ -282,8 +282,8 @@ TEST_F(DoorStartupTest, RefusalsAndFaultsEndTheStartOnTheLocalScreenOnly) {
     // Nothing reached the caller, nothing was opened or armed, nothing written back.
     EXPECT_EQ(fresh.serial.Sent(), "");
     EXPECT_EQ(fresh.serial.Opens().size(), 1u);
-    EXPECT_FALSE(fresh.door.events.sysopKeysEnabled);
-    EXPECT_FALSE(fresh.door.events.nextTick.has_value());
+    EXPECT_FALSE(fresh.door.events.SysopKeysEnabled());
+    EXPECT_FALSE(fresh.door.events.NextTick().has_value());
     if (c.dropFile) {
       EXPECT_EQ(SplitLines(ReadWholeFile(fresh.Path(c.dropFile))), c.dropLines);
     }

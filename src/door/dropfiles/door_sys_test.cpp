@@ -325,7 +325,7 @@ TEST(DoorSysRandomInput, EveryMutatedFileIsReadOrRefusedCleanly) {
     }
     SCOPED_TRACE("round " + std::to_string(round));
     h.session = SessionRecord{};
-    h.door.events = DoorEvents{};
+    h.door.events = EventPump{};
     h.door.pendingError.reset();
     h.screen = LocalScreen{};
     std::filesystem::remove("VANTRL.ERR");

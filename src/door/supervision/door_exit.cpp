@@ -79,7 +79,7 @@ void RunExitSteps(Door& door, std::string_view mode) {
 
 void DoorExit(Door& door, std::string_view mode) {
   // From here on no handler may start: a second exit would write the drop file twice.
-  door.events.exiting = true;
+  door.events.BeginExit();
   // A fault in the write-back is the library core's to report; it ends the program
   // itself, so the remaining steps do not run.
   WithErrorTrap(door, TrapModule::LibraryCore, [&] { RunExitSteps(door, mode); });

@@ -65,7 +65,7 @@ TEST_F(DoorExitTest, ModesChooseGoodbyeOrLogoffAndHangUp) {
     EXPECT_EQ(run.serial.DtrChanges(), c.logoff ? hangUpDtr : std::vector<bool>{});
     EXPECT_EQ(sent.ends_with("ATH1\r\n"), c.logoff);
     EXPECT_EQ(run.serial.Closes(), 1);
-    EXPECT_TRUE(run.door.events.exiting);
+    EXPECT_TRUE(run.door.events.Exiting());
   }
 }
 
@@ -73,7 +73,7 @@ TEST_F(DoorExitTest, HangUpWaitsAroundTheDtrDropWithTheCarrierReactionOff) {
   ArmCarrierReaction(h.door, [](Door&) {});
   Instant start = h.clock.Now();
   ASSERT_EQ(Exit("G"), 0);
-  EXPECT_FALSE(h.door.events.carrierReactionArmed);
+  EXPECT_FALSE(h.door.events.CarrierReactionArmed());
   // Four pauses of 2 seconds of 18 ticks.
   EXPECT_NEAR(h.clock.Now() - start, 4 * 2 * 18 / Clock::kTicksPerSecond, 1e-6);
 }

@@ -65,7 +65,7 @@ void AppendErrorLog(Door& door, int number, std::string_view lineLabel, int line
 
 void LogRuntimeError(Door& door, int number, int line) {
   // Nothing of the session runs any more: no handler, no exit of its own.
-  door.events.exiting = true;
+  door.events.BeginExit();
   LocalScreen& screen = door.screen;
   screen.SetColour(12 + 16, 0);
   screen.Write("\a");
@@ -85,7 +85,7 @@ void LogRuntimeError(Door& door, int number, int line) {
 }
 
 void HandleTrappedFault(Door& door, TrapModule module, const RuntimeFault& fault) {
-  door.events.exiting = true;
+  door.events.BeginExit();
   door.pendingError = PendingError{fault.number, fault.line};
   if (module == TrapModule::LibraryCore) {
     LocalScreen& screen = door.screen;

@@ -57,7 +57,7 @@ TEST_F(ErrorLogTest, NameShowsLocallyOnlyAndTheDropFileIsLeftAlone) {
   EXPECT_EQ(h.screen.CellAt(6, 16).attr, 0x0F);
   EXPECT_EQ(h.serial.Sent(), "");
   EXPECT_FALSE(std::filesystem::exists("DOOR.SYS"));
-  EXPECT_TRUE(h.door.events.exiting);
+  EXPECT_TRUE(h.door.events.Exiting());
 }
 
 TEST_F(ErrorLogTest, UnwritableLogStillEndsTheProgramOnce) {

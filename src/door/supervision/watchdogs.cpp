@@ -42,7 +42,7 @@ void DeleteIfPresent(const std::string& name) {
 [[noreturn]] void EndOnLostCarrier(Door& door, bool clearSynchFile) {
   // The session is over: no handler (a tick, the sysop's F8) may start its own exit
   // in the output below and leave the hand-over files behind.
-  door.events.exiting = true;
+  door.events.BeginExit();
   SessionRecord& s = door.session;
   if (s.localDisplay) {
     DoorClearScreen(door);

@@ -132,7 +132,7 @@ TEST(CheckInactivity, ReopensTheLineInsideTheIdleWindows) {
     EXPECT_EQ(open.speed, 0);
     EXPECT_EQ(open.handshake, 2);
     EXPECT_TRUE(h.serial.IsOpen());
-    EXPECT_TRUE(h.door.events.carrierReactionArmed);
+    EXPECT_TRUE(h.door.events.CarrierReactionArmed());
   }
 }
 
@@ -166,7 +166,7 @@ TEST(CheckInactivity, ReopenThatFindsNoCarrierIsALostCarrier) {
   h.serial.DropCarrier(h.clock.Now() + 2 * 18.0 / Clock::kTicksPerSecond);
   ASSERT_EQ(h.RunToEnd([&] { CheckInactivity(h.door, static_cast<float>(kNoon)); }), 0);
   EXPECT_NE(Find(h.screen, "Carrier lost ...").first, 0);
-  EXPECT_FALSE(h.door.events.carrierReactionArmed);
+  EXPECT_FALSE(h.door.events.CarrierReactionArmed());
 }
 
 // The hand-over files of node 3, and one of another node that must survive.

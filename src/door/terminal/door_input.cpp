@@ -182,21 +182,15 @@ Outcome HandleLocalKey(InputCall& call, const std::string& key) {
   return Outcome::kHandled;
 }
 
-bool PumpTakesKeys(const Door& door) {
-  const DoorEvents& events = door.events;
-  return events.sysopKeysEnabled && !events.sysopKeys.empty() && !events.inHandler &&
-         !events.exiting;
-}
-
 // The oldest local key, unless it is one the event pump traps: that one stays for the
 // pump (a key can arrive between the pump's look and this one).
 std::optional<std::string> PollLocalKey(Door& door, bool& trappedWaiting) {
-  if (!PumpTakesKeys(door)) return door.keyboard.PollKey();
+  if (!door.events.TakesKeys()) return door.keyboard.PollKey();
   bool first = true;
   auto taken = door.keyboard.TakeKeys([&](const std::string& key) {
     if (!first) return false;
     first = false;
-    if (door.events.sysopKeys.count(key) != 0) {
+    if (door.events.Traps(key)) {
       trappedWaiting = true;
       return false;
     }
@@ -221,9 +215,8 @@ void WaitForSomething(InputCall& call) {
   if (!s.localMode && (door.serial.SerialWaiting() || door.serial.SerialCarrierLost())) return;
   // A hang-up asked for after this pass's event pump looked would otherwise wait for
   // the next time-out or tick: the pump acts on it at the next pass.
-  const DoorEvents& events = door.events;
-  const bool hangUpAsked = events.hangUpRequested && events.hangUpRequested();
-  if (hangUpAsked && !events.inHandler && !events.exiting) return;
+  const EventPump& events = door.events;
+  if (events.HangUpPending()) return;
 
   const Instant now = door.clock.Now();
   const double timeOfDay = door.clock.SecondsSinceMidnight();
@@ -236,10 +229,7 @@ void WaitForSomething(InputCall& call) {
   if (UsesSerialLine(s)) wait = std::min(wait, SecondsToReopenWindow(idle, kWindowPollSeconds));
 
   Instant deadline = now + wait;
-  // Handlers do not run inside a handler, so a tick that is due then cannot end a wait.
-  if (!door.events.inHandler && !door.events.exiting) {
-    if (std::optional<Instant> tick = NextEventDeadline(door)) deadline = std::min(deadline, *tick);
-  }
+  if (std::optional<Instant> tick = events.NextDeadline()) deadline = std::min(deadline, *tick);
   deadline = std::max(deadline, now + kPastTheMoment);
 
   std::array<int, 3> fds{};
@@ -249,9 +239,7 @@ void WaitForSomething(InputCall& call) {
   };
   if (!s.localMode) add(door.serial.ReadableFd());
   add(door.keyboard.ReadableFd());
-  // Once a hang-up has been asked for, its descriptor stays readable: waiting on it
-  // again, where the pump cannot act on it, would only spin.
-  if (!hangUpAsked) add(events.hangUpFd);
+  add(events.HangUpWakeFd());
   door.clock.WaitUntil(deadline, std::span<const int>(fds.data(), count));
 }
 
