@@ -18,7 +18,7 @@ class EventPump::HandlerScope {
 };
 
 bool EventPump::HangUpPending() const {
-  return MayRunHandlers() && hangUpRequested && hangUpRequested();
+  return !exiting_ && hangUpRequested && hangUpRequested();
 }
 
 int EventPump::HangUpWakeFd() const {
@@ -57,15 +57,16 @@ void EventPump::ArmCarrierReaction(DoorHandler handler) {
 }
 
 void EventPump::Service(Door& door) {
-  if (!MayRunHandlers()) return;
-
   // A hang-up or termination signal ends the session the way a lost carrier does, in a
-  // local session too, where no carrier reaction is armed.
+  // local session too, where no carrier reaction is armed. It does so inside a handler
+  // as well, as DoorInput's own carrier check does: a chat can last as long as the
+  // sysop likes, and the BBS that asked the door to end will not wait for it.
   if (HangUpPending()) {
     HandlerScope scope(*this);
     if (carrierLost_) carrierLost_(door);
     CarrierLostEvent(door);  // when no reaction is attached, or a stand-in returned
   }
+  if (!MayRunHandlers()) return;
   if (door.serial.CarrierLostSignalPending() && carrierReactionArmed_) {
     door.serial.TakeCarrierLostSignal();
     if (carrierLost_) {

@@ -4,6 +4,7 @@
 // safe points (each pass of DoorInput and the start of every output operation), one
 // handler at a time, and never once the exit has begun. The pump owns those rules;
 // everybody else asks it instead of looking at its state.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -35,7 +36,8 @@ class EventPump {
   // Whether the pump takes its keys off the keyboard at its next look; when it does
   // not (inside a handler, while exiting), whoever reads the keyboard gets them.
   bool TakesKeys() const { return MayRunHandlers() && !sysopKeys_.empty(); }
-  // A hang-up or termination that the pump will act on at its next look.
+  // A hang-up or termination that the pump will act on at its next look (inside a
+  // handler too; only the exit stops it).
   bool HangUpPending() const;
   // The descriptor a wait should watch for a hang-up, -1 for none. Once a hang-up has
   // been asked for, it stays readable: waiting on it again, where the pump cannot act
@@ -68,6 +70,12 @@ class EventPump {
   // start, is thrown away, never kept for later. Call it at a safe point only.
   void DeliverSysopKey(Door& door, const std::string& key);
 
+  // A handler that took the session over for a while (a chat, the sysop's shell) says
+  // so when it gives it back: an input it interrupted counts its time-out afresh, since
+  // that time was not the caller's.
+  void NoteSessionResumed() { ++resumptions_; }
+  uint64_t Resumptions() const { return resumptions_; }
+
   // Raised from outside the door's own steps (SIGHUP, SIGTERM): handled like a lost carrier.
   std::function<bool()> hangUpRequested;
   // A descriptor that becomes readable when such a request arrives, so waits end.
@@ -87,6 +95,7 @@ class EventPump {
   bool carrierReactionArmed_ = false;
   bool inHandler_ = false;
   bool exiting_ = false;
+  uint64_t resumptions_ = 0;
 };
 
 }  // namespace qzm

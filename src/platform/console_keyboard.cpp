@@ -26,6 +26,14 @@ std::optional<int> AltKeyOf(char32_t ch) {
   return std::nullopt;
 }
 
+// A terminal that sends Alt as the eighth bit delivers the letter with 0x80 added,
+// which curses reports as that character.
+constexpr char32_t kMetaBit = 0x80;
+std::optional<int> MetaAltKeyOf(char32_t ch) {
+  if (ch < kMetaBit || ch > kMetaBit + 0x7F) return std::nullopt;
+  return AltKeyOf(ch - kMetaBit);
+}
+
 }  // namespace
 
 std::vector<std::string> TranslateTerminalKeys(std::span<const TerminalKey> keys) {
@@ -42,6 +50,10 @@ std::vector<std::string> TranslateTerminalKeys(std::span<const TerminalKey> keys
         ++i;
         continue;
       }
+    }
+    if (std::optional<int> alt = MetaAltKeyOf(key.character)) {
+      out.push_back(ExtendedKey(*alt));
+      continue;
     }
     if (std::optional<std::string> byte = KeyOfCharacter(key.character)) out.push_back(*byte);
   }

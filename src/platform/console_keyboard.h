@@ -11,9 +11,11 @@
 namespace qzm {
 
 // Turns one batch of terminal keys into PC keys. Terminals send Alt plus a letter as
-// ESC and the letter, so ESC followed by x or n is Alt-X or Alt-N; any other ESC is a
-// key of its own. Enter gives CR, Backspace and DEL give BS, characters outside ASCII
-// their code page byte; what the code page lacks is dropped.
+// ESC and the letter, so ESC followed by x or n is Alt-X or Alt-N, with Caps Lock or
+// Shift too; any other ESC is a key of its own. Terminals that set the eighth bit for
+// Alt instead give those letters plus 0x80, which are Alt-X and Alt-N as well. Enter gives CR,
+// Backspace and DEL give BS, characters outside ASCII their code page byte; what the code page
+// lacks is dropped.
 std::vector<std::string> TranslateTerminalKeys(std::span<const TerminalKey> keys);
 
 class ConsoleKeyboard : public LocalKeyboard {

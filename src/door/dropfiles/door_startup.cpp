@@ -10,6 +10,7 @@
 #include "door/dropfiles/start_up_messages.h"
 #include "door/supervision/door_exit.h"
 #include "door/supervision/error_log.h"
+#include "door/supervision/sysop_keys.h"
 #include "door/supervision/watchdogs.h"
 #include "door/terminal/door_print.h"
 #include "platform/error_banner.h"
@@ -28,16 +29,6 @@ void RequireSystemVersion(Door& door) {
   LocalBeep(door);
   DelaySeconds(door.clock, 5);
   DoorExit(door, "N");
-}
-
-void AttachTrappedKeys(Door& door) {
-  // The sysop's key operations are not in the library yet. The keys are trapped all the
-  // same, so that they never reach DoorInput as typed input, and do nothing for now.
-  // The console reports Alt-X and Alt-N by scan code whatever the lock keys are, so
-  // one trap each covers every lock state.
-  constexpr int kTrappedKeys[] = {scan::kF3, scan::kF4,  scan::kF5,   scan::kF7,  scan::kF8,
-                                  scan::kF9, scan::kF10, scan::kAltX, scan::kAltN};
-  for (int scanCode : kTrappedKeys) AttachSysopKey(door, ExtendedKey(scanCode), [](Door&) {});
 }
 
 [[noreturn]] void RefuseMissingConfiguration(Door& door) {
@@ -121,6 +112,7 @@ void StartSession(Door& door, const std::string& configPath) {
   s.localMode = s.baudRate == "LOCAL";
   // Only now that the record is filled may a handler look at it.
   EnableSysopKeys(door, true);
+  EnableChatKey(door, s.localDisplay);
   StartTimeLimitTick(door, TimeLimitTick);
   if (!s.localMode) {
     door.serial.SerialOpen({.port = s.comPort,
@@ -140,7 +132,7 @@ void DoorStartup(Door& door) {
   SessionRecord& s = door.session;
   RequireSystemVersion(door);
   s.timeAdjustMinutes = 0;
-  AttachTrappedKeys(door);
+  AttachSysopKeys(door);
   BuildConstantTexts(s);
   s.doorStartMinute = static_cast<int16_t>(door.clock.Hours() * 60 + door.clock.Minutes());
   s.activityTimer = ActivityStamp(door.clock);

@@ -158,10 +158,12 @@ TEST_F(DoorStartupTest, RemoteCallerGetsTheLineOpenedAndTheSessionRunning) {
   EXPECT_DOUBLE_EQ(*h.door.events.NextTick(), h.clock.Now() + 30);
   EXPECT_EQ(h.serial.TakeSent(), s.clearScreenSeq);
 
-  // A sysop key is taken off the keyboard from now on and never reaches the input.
-  h.keyboard.PressExtended(scan::kF8);
+  // A sysop key is taken off the keyboard from now on, acts, and never reaches the input.
+  const bool printerOn = s.printerOn;
+  h.keyboard.PressExtended(scan::kF3);
   ServiceEvents(h.door);
   EXPECT_EQ(h.keyboard.PollKey(), std::nullopt);
+  EXPECT_NE(s.printerOn, printerOn);
 }
 
 TEST_F(DoorStartupTest, LocalSessionNeverOpensTheLine) {

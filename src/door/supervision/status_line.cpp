@@ -8,6 +8,7 @@
 #include "base/date_time_text.h"
 #include "base/number_text.h"
 #include "door/supervision/error_log.h"
+#include "door/supervision/sysop_keys.h"
 #include "door/supervision/watchdogs.h"
 
 namespace qzm {
@@ -25,13 +26,12 @@ constexpr uint8_t kNodeAttr = 0x4E;   // yellow on red
 constexpr uint8_t kRowAttr = 0x70;    // black on light grey
 constexpr uint8_t kBlinkAttr = 0xF0;  // blinking black on light grey
 
-// Both overlay texts are 77 columns, to fill row 24 after a two-column node field.
-constexpr std::string_view kPcboardKeys =
-    "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1A = Level+   \x1B = Level-";
+// Both overlay texts of row 24 are 77 columns, to fill it after a two-column node
+// field; in a PCBoard session the Alt keys of the sysop's key table come first.
+constexpr std::string_view kPcboardArrowKeys =
+    "\x18 = Time+   \x19 = Time-   \x1A = Level+   \x1B = Level-";
 constexpr std::string_view kOtherKeys =
     " \x18 = Add Time     \x19 = Subtract Time     \x1A = Add Level     \x1B = Subtract Level ";
-constexpr std::string_view kFunctionKeys =
-    "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat";
 
 // Writes text into a status row from column on, never past column limit (so never past
 // column 80 and never wrapping into the next row). Answers the column after the text as
@@ -114,11 +114,10 @@ void DrawBottomRow(LocalScreen& screen, const SessionRecord& s, Clock& clock) {
 
 void DrawKeyHelp(LocalScreen& screen, const SessionRecord& s) {
   int next = PutNodeField(screen, s.nodeNumber);
-  PutField(screen, kTopRow, next, s.pcboardMode ? kPcboardKeys : kOtherKeys, kRowAttr);
-  PutField(screen, kBottomRow, 1, kFunctionKeys, kRowAttr);
-  PutField(screen, kBottomRow, 12, s.printerOn ? "Y" : "N", kRowAttr);
-  PutField(screen, kBottomRow, 24, s.pageBell ? "Y" : "N", kRowAttr);
-  PutField(screen, kBottomRow, 47, s.callerAlarm ? "Y" : "N", kRowAttr);
+  const std::string keys =
+      s.pcboardMode ? AltKeyHelp() + std::string(kPcboardArrowKeys) : std::string(kOtherKeys);
+  PutField(screen, kTopRow, next, keys, kRowAttr);
+  PutField(screen, kBottomRow, 1, FunctionKeyHelp(s), kRowAttr);
 }
 
 // The session's output scrolls in rows 1 to 23 only; setting the window moves the

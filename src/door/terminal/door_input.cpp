@@ -32,7 +32,8 @@ struct InputCall {
   double timeout;  // its absolute value; 0 for none
   int foreground;
   int background;
-  double start;  // time of day the call began
+  double start;  // time of day the call began, or the session was last given back
+  uint64_t resumptions = 0;
 };
 
 enum class Outcome { kNothing, kHandled, kFinished };
@@ -252,8 +253,15 @@ void DoorInput(Door& door, int maxLength, float timeout, int foreground, int bac
   InputCall call{door,       maxLength,  std::fabs(static_cast<double>(timeout)),
                  foreground, background, door.clock.SecondsSinceMidnight()};
 
+  call.resumptions = door.events.Resumptions();
+
   for (;;) {
     ServiceEvents(door);
+    if (door.events.Resumptions() != call.resumptions) {
+      // A chat or the shell had the session meanwhile: the caller's time starts afresh.
+      call.resumptions = door.events.Resumptions();
+      call.start = door.clock.SecondsSinceMidnight();
+    }
     if (!s.localMode && door.serial.SerialCarrierLost()) HandleCarrierLoss(door);
     CheckInactivity(door, s.activityTimer);
 
