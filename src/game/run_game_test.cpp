@@ -216,5 +216,31 @@ TEST(RunGameTest, BadInputEndsAsALoggedFaultOrIsReportedAndPassedOver) {
   }
 }
 
+TEST(RunGameTest, TheSysopsF8InTheMiddleOfAQuestionEndsTheSession) {
+  Session run;
+  run.WriteScreens();
+  run.WriteBank(250);
+  test::PrepareDoor(run.h);
+  const std::string doorSysBefore = FileText(run.h.Path("DOOR.SYS"));
+  // Welcome, no instructions, Potpourri; the sysop throws the caller out while the
+  // first question waits for its answer, which comes too late.
+  const Instant menuChosen = test::TypeInTurn(run.h, {"\r", "n", "1"});
+  run.h.keyboard.PressExtended(scan::kF8, menuChosen + 3);
+  run.h.serial.Type("1", menuChosen + 6);
+  EXPECT_EQ(run.h.RunToEnd([&] { RunGame(run.game); }), 0);
+
+  const std::string sent = run.Sent();
+  const size_t question = sent.find("Question # ");
+  const size_t goodbye = sent.find("Thank you for using");
+  ASSERT_NE(question, std::string::npos);
+  ASSERT_NE(goodbye, std::string::npos);
+  EXPECT_LT(question, goodbye);
+  EXPECT_TRUE(run.Stored().empty()) << "the game did not get to its score";
+  // The drop file went back to the BBS with the session's own figures.
+  const std::string doorSysAfter = FileText(run.h.Path("DOOR.SYS"));
+  EXPECT_NE(doorSysAfter, doorSysBefore);
+  EXPECT_EQ(SplitLines(doorSysAfter).size(), 52u);
+}
+
 }  // namespace
 }  // namespace qzm
