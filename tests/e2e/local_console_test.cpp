@@ -2,6 +2,7 @@
 // terminal (a tmux pane), and the sysop plays with the local keyboard.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -64,6 +65,31 @@ class LocalConsoleTest : public testing::Test {
     }
   }
 
+  // Starts the door in the pane; the pane's shell keeps the door's status and signals
+  // the test once the door ended. environment goes in front of the command.
+  bool StartDoor(const std::string& environment = "") {
+    const std::string command = environment + " '" + QZM_BINARY +
+                                "' QZM.CFG --local-console on; echo $? > STATUS; "
+                                "tmux wait-for -S door-ended";
+    started_ = Tmux({"new-session", "-d", "-s", "door", "-x", "80", "-y", "25", "-c",
+                     directory_->Path(), command})
+                   .has_value();
+    return started_;
+  }
+  void Keys(std::vector<std::string> keys) {
+    keys.insert(keys.begin(), {"send-keys", "-t", "door"});
+    Tmux(keys);
+  }
+  // Quits at the menu and waits for the door's end.
+  void QuitAtTheMenu() {
+    ASSERT_FALSE(WaitForPane("Select one [ 1-8 <Q>uit / <R>edraw ]").empty());
+    Keys({"q"});
+    ASSERT_TRUE(Tmux({"wait-for", "door-ended"}).has_value())
+        << "the door did not end; the console shows:\n"
+        << Shown(Pane());
+    EXPECT_EQ(directory_->Read("STATUS"), "0\n");
+  }
+
   const Deadline deadline_ = SecondsFromNow(20);
   std::unique_ptr<DoorDirectory> directory_;
   std::string socket_;
@@ -72,14 +98,7 @@ class LocalConsoleTest : public testing::Test {
 };
 
 TEST_F(LocalConsoleTest, SysopPlaysToTheMenuAndQuits) {
-  // The pane's shell keeps the door's status and signals the test once the door ended.
-  const std::string command = std::string("'") + QZM_BINARY +
-                              "' QZM.CFG --local-console on; echo $? > STATUS; "
-                              "tmux wait-for -S door-ended";
-  started_ = Tmux({"new-session", "-d", "-s", "door", "-x", "80", "-y", "25", "-c",
-                   directory_->Path(), command})
-                 .has_value();
-  ASSERT_TRUE(started_);
+  ASSERT_TRUE(StartDoor());
 
   std::vector<std::string> rows = WaitForPane("to Continue");
   ASSERT_FALSE(rows.empty());
@@ -102,6 +121,55 @@ TEST_F(LocalConsoleTest, SysopPlaysToTheMenuAndQuits) {
       << "the door did not end; the console shows:\n"
       << Shown(Pane());
   EXPECT_EQ(directory_->Read("STATUS"), "0\n");
+}
+
+TEST_F(LocalConsoleTest, SysopChatsAndTheGameGoesOn) {
+  ASSERT_TRUE(StartDoor());
+  ASSERT_FALSE(WaitForPane("to Continue").empty());
+  Keys({"Enter"});
+  ASSERT_FALSE(WaitForPane("Would you like instructions?").empty());
+
+  Keys({"F10"});
+  ASSERT_FALSE(WaitForPane("Sysop CHAT active at").empty());
+  Keys({"-l", "hello from the sysop"});
+  Keys({"Enter"});
+  std::vector<std::string> rows = WaitForPane("hello from the sysop");
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[2], "hello from the sysop");
+  Keys({"Escape"});
+  rows = WaitForPane("Sysop CHAT ended at");
+  ASSERT_FALSE(rows.empty());
+  // The status rows are back at the end of the chat.
+  EXPECT_EQ(rows[23].rfind(std::string("3 (LOCAL) ") + kCallerName, 0), 0u) << rows[23];
+
+  // The instructions question was waiting all along and takes the next key.
+  Keys({"n"});
+  QuitAtTheMenu();
+}
+
+TEST_F(LocalConsoleTest, SysopShellsOutAndComesBack) {
+  // A shell that asks for a line, so the test knows it has the terminal, and notes it.
+  directory_->Write("shell.sh",
+                    "#!/bin/sh\necho SHELL-READY\nread line\necho \"$line\" > SHELL-SAW\n");
+  ASSERT_EQ(::chmod(directory_->PathOf("shell.sh").c_str(), 0700), 0);
+  ASSERT_TRUE(StartDoor("SHELL=./shell.sh"));
+  ASSERT_FALSE(WaitForPane("to Continue").empty());
+
+  Keys({"F5"});
+  ASSERT_FALSE(WaitForPane("SHELL-READY").empty());
+  Keys({"-l", "typed in the shell"});
+  Keys({"Enter"});
+  std::vector<std::string> rows = WaitForPane("Press ENTER to continue");
+  ASSERT_GE(rows.size(), 5u);
+  EXPECT_EQ(directory_->Read("SHELL-SAW"), "typed in the shell\n");
+  EXPECT_NE(rows[2].find("I'm back. Thanks for waiting!"), std::string::npos) << Shown(rows);
+  EXPECT_EQ(rows[23].rfind(std::string("3 (LOCAL) ") + kCallerName, 0), 0u) << rows[23];
+
+  // The welcome screen's prompt takes the next key.
+  Keys({"Enter"});
+  ASSERT_FALSE(WaitForPane("Would you like instructions?").empty());
+  Keys({"n"});
+  QuitAtTheMenu();
 }
 
 }  // namespace
