@@ -1,0 +1,85 @@
+#include "door/event_pump.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/door.h"
+#include "support/door_harness.h"
+
+namespace qzm {
+namespace {
+
+using test::DoorHarness;
+
+const std::string kF3 = ExtendedKey(scan::kF3);
+
+TEST(EventPump, RulesInsideAHandlerAndOnceExiting) {
+  DoorHarness h;
+  EventPump& pump = h.door.events;
+  AttachSysopKey(h.door, kF3, [](Door&) {});
+  EnableSysopKeys(h.door, true);
+  StartTimeLimitTick(h.door, [](Door&) {});
+  bool hangUp = false;
+  pump.hangUpRequested = [&] { return hangUp; };
+  pump.hangUpFd = 7;
+
+  EXPECT_TRUE(pump.MayRunHandlers());
+  EXPECT_TRUE(pump.TakesKeys());
+  EXPECT_EQ(pump.NextDeadline(), h.clock.Now() + EventPump::kTickSeconds);
+  EXPECT_EQ(pump.HangUpWakeFd(), 7);
+  EXPECT_FALSE(pump.HangUpPending());
+
+  // Seen from inside a handler: no other handler, no tick to wake for, keys for
+  // whoever reads the keyboard; a hang-up is still acted on.
+  AttachSysopKey(h.door, kF3, [&](Door& door) {
+    const EventPump& inside = door.events;
+    EXPECT_FALSE(inside.MayRunHandlers());
+    EXPECT_FALSE(inside.TakesKeys());
+    EXPECT_EQ(inside.NextDeadline(), std::nullopt);
+    hangUp = true;
+    EXPECT_TRUE(inside.HangUpPending());
+    EXPECT_EQ(inside.HangUpWakeFd(), -1) << "it stays readable: waiting on it would spin";
+    hangUp = false;
+  });
+  pump.DeliverSysopKey(h.door, kF3);
+
+  pump.BeginExit();
+  hangUp = true;
+  EXPECT_FALSE(pump.MayRunHandlers());
+  EXPECT_FALSE(pump.TakesKeys());
+  EXPECT_FALSE(pump.HangUpPending());
+  EXPECT_EQ(pump.NextDeadline(), std::nullopt);
+  EXPECT_TRUE(pump.Traps(kF3)) << "a sysop's key is never typed input";
+}
+
+TEST(EventPump, AKeyIsDeliveredOnlyWhenItAndAllKeysAreOn) {
+  struct Case {
+    bool allOn;
+    bool keyOn;
+    bool exiting;
+    int runs;
+  } cases[] = {{true, true, false, 1},
+               {false, true, false, 0},
+               {true, false, false, 0},
+               {true, true, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.allOn << c.keyOn << c.exiting);
+    DoorHarness h;
+    int runs = 0;
+    AttachSysopKey(h.door, kF3, [&](Door&) { ++runs; });
+    EnableSysopKeys(h.door, c.allOn);
+    h.door.events.EnableSysopKey(kF3, c.keyOn);
+    if (c.exiting) h.door.events.BeginExit();
+    h.door.events.DeliverSysopKey(h.door, kF3);
+    // Thrown away, not kept: switching everything on later runs nothing.
+    EnableSysopKeys(h.door, true);
+    h.door.events.EnableSysopKey(kF3, true);
+    ServiceEvents(h.door);
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_FALSE(h.door.events.SysopKeyEnabled(ExtendedKey(scan::kF4))) << "not attached";
+  }
+}
+
+}  // namespace
+}  // namespace qzm
