@@ -8,6 +8,7 @@
 #include "base/record_file.h"
 #include "base/runtime_fault.h"
 #include "base/text_file.h"
+#include "support/unprivileged.h"
 
 namespace qzm {
 namespace {
@@ -58,12 +59,17 @@ TEST_F(FilesTest, FaultNumbersOfFailedOpens) {
             kPathNotFound);
   EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("no/such/x"), "a", WriteMode::Append); }),
             kPathNotFound);
-  if (geteuid() != 0) {
-    chmod(dir_.c_str(), 0500);
-    EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("x"), "a", WriteMode::Replace); }),
-              kPermissionDenied);
-    chmod(dir_.c_str(), 0700);
-  }
+  // A directory the door's user may not write into, whoever runs the suite.
+  chmod(dir_.c_str(), 0500);
+  EXPECT_EQ(test::RunUnprivileged(
+                dir_,
+                [&] {
+                  int fault = FaultOf([&] { WriteTextFile(Path("x"), "a", WriteMode::Replace); });
+                  return fault == kPermissionDenied ? std::string()
+                                                    : "fault " + std::to_string(fault);
+                }),
+            "");
+  chmod(dir_.c_str(), 0700);
 }
 
 TEST_F(FilesTest, RecordFileIsOneBasedAndReadsZerosPastTheEnd) {

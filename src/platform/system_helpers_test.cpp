@@ -12,6 +12,8 @@
 #include <fstream>
 #include <optional>
 
+#include "support/unprivileged.h"
+
 namespace qzm {
 namespace {
 
@@ -37,7 +39,6 @@ class SystemHelpersTest : public testing::Test {
     fs::permissions(dir_ / "locked", fs::perms::owner_all, ignored);
     fs::remove_all(dir_, ignored);
   }
-  static bool Root() { return ::geteuid() == 0; }
 
   fs::path dir_;
   int home_ = -1;
@@ -72,15 +73,21 @@ TEST_F(SystemHelpersTest, TellsFilesFromDirectoriesFromNothing) {
 }
 
 TEST_F(SystemHelpersTest, EntriesWithoutPermissionExistButCannotBeUsed) {
-  if (Root()) GTEST_SKIP() << "permissions do not bind root";
   fs::create_directory("locked");
   fs::permissions("locked", fs::perms::none);
   std::ofstream("secret") << "x";
   fs::permissions("secret", fs::perms::none);
-  EXPECT_FALSE(DirectoryExists("locked"));
-  EXPECT_FALSE(FileMissing("locked"));
-  EXPECT_FALSE(FileExists("secret"));
-  EXPECT_FALSE(FileMissing("secret"));
+  EXPECT_EQ(test::RunUnprivileged(dir_.string(),
+                                  [] {
+                                    if (DirectoryExists("locked"))
+                                      return "the locked directory is usable";
+                                    if (FileMissing("locked"))
+                                      return "the locked directory is missing";
+                                    if (FileExists("secret")) return "the secret file is usable";
+                                    if (FileMissing("secret")) return "the secret file is missing";
+                                    return "";
+                                  }),
+            "");
 }
 
 TEST_F(SystemHelpersTest, CurrentDirectoryIsAPathFromTheRoot) {
