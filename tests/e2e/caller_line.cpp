@@ -35,7 +35,6 @@ std::string Printable(std::string_view bytes) {
 }  // namespace
 
 CallerLine::CallerLine(LineKind kind) {
-  screen_.SetWindow(1, 25);
   if (kind == LineKind::PseudoTerminal) {
     int master = -1;
     int slave = -1;
@@ -101,7 +100,7 @@ bool CallerLine::ReadSome(Deadline deadline) {
     }
     const std::string_view bytes(buffer, static_cast<size_t>(n));
     received_.append(bytes);
-    screen_.WriteConsoleText(bytes);
+    screen_.Receive(bytes);
     AnswerPositionRequests();
     return true;
   }

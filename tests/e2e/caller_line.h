@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "e2e/caller_screen.h"
 #include "e2e/door_process.h"
-#include "platform/local_screen.h"
 
 namespace qzm::test {
 
@@ -41,7 +41,7 @@ class CallerLine {
   const std::string& Received() const { return received_; }
   // The last bytes received, readable in a failure message.
   std::string Tail(size_t length = 400) const;
-  const LocalScreen& Screen() const { return screen_; }
+  const CallerScreen& Screen() const { return screen_; }
 
  private:
   // One read of whatever is there by the deadline; false when nothing came.
@@ -55,7 +55,7 @@ class CallerLine {
   size_t matched_ = 0;
   size_t requestsScanned_ = 0;
   bool ended_ = false;
-  LocalScreen screen_;
+  CallerScreen screen_;
 };
 
 }  // namespace qzm::test

@@ -20,7 +20,7 @@ namespace {
 constexpr double kTestSeconds = 20;
 
 // The number shown from that cell on, as far as its digits go; -1 when none is there.
-int NumberAt(const LocalScreen& screen, int row, int column) {
+int NumberAt(const CallerScreen& screen, int row, int column) {
   const std::string text = screen.RowText(row, column);
   const size_t digits = text.find_first_not_of("0123456789");
   return digits == 0 ? -1 : std::stoi(text.substr(0, digits));
@@ -127,7 +127,7 @@ TEST_F(RemoteSessionTest, FullGameIsScoredAndPosted) {
   for (int question = 1; question <= kQuestions; ++question) {
     SCOPED_TRACE("question " + std::to_string(question));
     ASSERT_NO_FATAL_FAILURE(Expect(" Enter your guess (1/2/3/4/<Q>uit/<R>edraw) : "));
-    const LocalScreen& screen = line_->Screen();
+    const CallerScreen& screen = line_->Screen();
     EXPECT_EQ(NumberAt(screen, 3, 17), question);
     EXPECT_EQ(NumberAt(screen, 3, 59), kQuestions - question + 1);
     EXPECT_NE(Trim(screen.RowText(5, 2, 73)), "") << "no question shown";
