@@ -6,6 +6,7 @@
 
 #include "door/door.h"
 #include "door/launch_options.h"
+#include "game/door_directory_setup.h"
 #include "game/game.h"
 #include "game/random_source.h"
 #include "game/run_game.h"
@@ -15,6 +16,24 @@
 int main(int argc, char** argv) {
   using namespace qzm;
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    std::puts("qzm (Quizmere) " QZM_VERSION);
+    return 0;
+  }
+  if (auto command = ParseDoorDirectoryCommand(arguments)) {
+    if (!command->error.empty()) {
+      std::fprintf(stderr, "qzm: %s\n", command->error.c_str());
+      return 2;
+    }
+    command->setup.dataDirectory = FindDataDirectory("/proc/self/exe");
+    DoorDirectoryReport report = MakeDoorDirectory(command->setup);
+    for (const std::string& line : report.lines)
+      std::fprintf(report.ok ? stdout : stderr, "%s\n", line.c_str());
+    if (!report.ok) return 1;
+    for (const std::string& line : NextStepLines(command->setup, "/proc/self/exe"))
+      std::printf("%s\n", line.c_str());
+    return 0;
+  }
   LaunchOptions options = ParseLaunchOptions(arguments);
   if (options.help) {
     std::fputs(LaunchUsage("qzm").c_str(), stdout);

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "base/cp437.h"
+#include "platform/console_layout.h"
 #include "platform/console_style.h"
 #include "platform/local_keyboard.h"
 
@@ -222,11 +223,13 @@ void ConsoleRenderer::Draw(const LocalScreen& screen) {
   Session& s = *session_;
   if (s.suspended || s.hungUp) return;
   set_term(s.screen);
-  int shownRows = std::min(LINES, LocalScreen::kRows);
+  const ConsoleLayout layout(LINES, COLS, screen.CursorRow());
   int shownColumns = std::min(COLS, LocalScreen::kColumns);
-  for (int r = 0; r < shownRows; ++r) {
+  for (int r = 1; r <= LocalScreen::kRows; ++r) {
+    int row = layout.TerminalRowOf(r);
+    if (row < 0) continue;
     for (int c = 0; c < shownColumns; ++c) {
-      const ScreenCell& cell = screen.CellAt(r + 1, c + 1);
+      const ScreenCell& cell = screen.CellAt(r, c + 1);
       ConsoleLook look = LookOfAttribute(cell.attr, s.depth);
       wchar_t glyph = static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
       // A glyph of another width would shift the rest of the row.
@@ -238,12 +241,17 @@ void ConsoleRenderer::Draw(const LocalScreen& screen) {
       if (look.reverse) attrs |= A_REVERSE;
       cchar_t shown;
       setcchar(&shown, text, attrs, static_cast<short>(look.pair), nullptr);
-      mvwadd_wch(stdscr, r, c, &shown);
+      mvwadd_wch(stdscr, row, c, &shown);
     }
   }
-  int cursorRow = screen.CursorRow() - 1;
+  if (layout.NoticeRow() >= 0) {
+    wmove(stdscr, layout.NoticeRow(), 0);
+    wclrtoeol(stdscr);
+    mvwaddnstr(stdscr, layout.NoticeRow(), 0, layout.Notice().c_str(), COLS);
+  }
+  int cursorRow = layout.TerminalRowOf(screen.CursorRow());
   int cursorColumn = screen.CursorColumn() - 1;
-  if (screen.CursorVisible() && cursorRow < shownRows && cursorColumn < shownColumns) {
+  if (screen.CursorVisible() && cursorRow >= 0 && cursorColumn < shownColumns) {
     curs_set(1);
     wmove(stdscr, cursorRow, cursorColumn);
   } else {
@@ -258,6 +266,8 @@ void ConsoleRenderer::Redraw() {
   if (s.suspended || s.hungUp) return;
   set_term(s.screen);
   clearok(curscr, TRUE);
+  // The layout may have changed with the size: nothing of the old one may stay.
+  werase(stdscr);
   if (s.attached != nullptr) {
     Draw(*s.attached);
   } else {

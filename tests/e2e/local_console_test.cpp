@@ -40,14 +40,14 @@ class LocalConsoleTest : public testing::Test {
     arguments.insert(arguments.begin(), {"tmux", "-S", socket_, "-f", configuration_});
     return RunTool(arguments, deadline_);
   }
-  // The pane's 25 rows as text.
+  // The pane's rows as text.
   std::vector<std::string> Pane() {
     std::vector<std::string> rows;
     const std::string text = Tmux({"capture-pane", "-p", "-t", "door"}).value_or("");
     for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
          start = end + 1)
       rows.push_back(text.substr(start, end - start));
-    rows.resize(25);
+    rows.resize(static_cast<size_t>(paneRows_));
     return rows;
   }
   // Looks at the pane until it shows text somewhere (tmux has no way to wait for
@@ -67,12 +67,13 @@ class LocalConsoleTest : public testing::Test {
 
   // Starts the door in the pane; the pane's shell keeps the door's status and signals
   // the test once the door ended. environment goes in front of the command.
-  bool StartDoor(const std::string& environment = "") {
+  bool StartDoor(const std::string& environment = "", int rows = 25) {
+    paneRows_ = rows;
     const std::string command = environment + " '" + QZM_BINARY +
                                 "' QZM.CFG --local-console on; echo $? > STATUS; "
                                 "tmux wait-for -S door-ended";
-    started_ = Tmux({"new-session", "-d", "-s", "door", "-x", "80", "-y", "25", "-c",
-                     directory_->Path(), command})
+    started_ = Tmux({"new-session", "-d", "-s", "door", "-x", "80", "-y", std::to_string(rows),
+                     "-c", directory_->Path(), command})
                    .has_value();
     return started_;
   }
@@ -91,6 +92,7 @@ class LocalConsoleTest : public testing::Test {
   }
 
   const Deadline deadline_ = SecondsFromNow(20);
+  int paneRows_ = 25;
   std::unique_ptr<DoorDirectory> directory_;
   std::string socket_;
   std::string configuration_;
@@ -166,6 +168,22 @@ TEST_F(LocalConsoleTest, SysopShellsOutAndComesBack) {
   EXPECT_EQ(rows[23].rfind(std::string("3 (LOCAL) ") + kCallerName, 0), 0u) << rows[23];
 
   // The welcome screen's prompt takes the next key.
+  Keys({"Enter"});
+  ASSERT_FALSE(WaitForPane("Would you like instructions?").empty());
+  Keys({"n"});
+  QuitAtTheMenu();
+}
+
+TEST_F(LocalConsoleTest, AShortTerminalKeepsTheStatusRowsAtItsBottom) {
+  ASSERT_TRUE(StartDoor("", 24));
+  // The prompt on the last text row stays in sight, so the screen's top row gives way.
+  std::vector<std::string> rows = WaitForPane("to Continue");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NE(rows[20].find("to Continue"), std::string::npos) << Shown(rows);
+  EXPECT_EQ(rows[21].rfind("The console wants an 80x25 terminal; this one is 80x24.", 0), 0u)
+      << Shown(rows);
+  EXPECT_EQ(rows[22].rfind(std::string("3 (LOCAL) ") + kCallerName, 0), 0u) << Shown(rows);
+  EXPECT_NE(rows[23].find("=110"), std::string::npos) << Shown(rows);
   Keys({"Enter"});
   ASSERT_FALSE(WaitForPane("Would you like instructions?").empty());
   Keys({"n"});

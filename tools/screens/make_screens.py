@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-# Writes the door's screen files, data/screens/*.ANS and *.ASC, in code page 437 with
+# Writes the door's screen files, data/door/SCREENS/*.ANS and *.ASC (the sample door directory), in code page 437 with
 # CR LF line ends. Each ANSI line starts with an escape sequence and ends in plain
 # text, so the screen-file display counts it as one finished line.
 import os
 E = "\x1b["
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "screens")
+out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "door", "SCREENS")
 os.makedirs(out, exist_ok=True)
 
 def cp(s):
