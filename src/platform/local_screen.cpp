@@ -119,6 +119,7 @@ void LocalScreen::Present() {
   if (!dirty_) return;
   dirty_ = false;
   if (presenter_) presenter_(*this);
+  if (mirror_) mirror_(*this);
 }
 
 }  // namespace qzm

@@ -63,6 +63,8 @@ class LocalScreen {
   void SetPresenter(std::function<void(const LocalScreen&)> presenter) {
     presenter_ = std::move(presenter);
   }
+  // A second onlooker, called after the presenter: the node's shared console.
+  void SetMirror(std::function<void(const LocalScreen&)> mirror) { mirror_ = std::move(mirror); }
   void Present();
   // Forces the next Present() to draw, e.g. after the shell has used the terminal.
   void Invalidate() { dirty_ = true; }
@@ -82,6 +84,7 @@ class LocalScreen {
   bool cursorVisible_ = true;
   bool dirty_ = true;
   std::function<void(const LocalScreen&)> presenter_;
+  std::function<void(const LocalScreen&)> mirror_;
   // The console driver's parser state survives between writes.
   std::string ansiPending_;
   int savedRow_ = 1;
