@@ -6,10 +6,12 @@
 
 #include "door/door.h"
 #include "door/launch_options.h"
+#include "door/supervision/node_description.h"
 #include "game/door_directory_setup.h"
 #include "game/game.h"
 #include "game/random_source.h"
 #include "game/run_game.h"
+#include "platform/console_attach.h"
 #include "platform/real_services.h"
 #include "platform/system_helpers.h"
 
@@ -22,17 +24,28 @@ int main(int argc, char** argv) {
   }
   if (auto command = ParseDoorDirectoryCommand(arguments)) {
     if (!command->error.empty()) {
-      std::fprintf(stderr, "qzm: %s\n", command->error.c_str());
+      std::fprintf(stderr, "qzm: %s
+", command->error.c_str());
       return 2;
     }
     command->setup.dataDirectory = FindDataDirectory("/proc/self/exe");
     DoorDirectoryReport report = MakeDoorDirectory(command->setup);
     for (const std::string& line : report.lines)
-      std::fprintf(report.ok ? stdout : stderr, "%s\n", line.c_str());
+      std::fprintf(report.ok ? stdout : stderr, "%s
+", line.c_str());
     if (!report.ok) return 1;
     for (const std::string& line : NextStepLines(command->setup, "/proc/self/exe"))
-      std::printf("%s\n", line.c_str());
+      std::printf("%s
+", line.c_str());
     return 0;
+  }
+  if (auto attach = ParseAttachCommand(arguments)) {
+    if (!attach->error.empty()) {
+      std::fprintf(stderr, "qzm: %s
+", attach->error.c_str());
+      return 2;
+    }
+    return RunAttachCommand(*attach);
   }
   LaunchOptions options = ParseLaunchOptions(arguments);
   if (options.help) {
@@ -44,12 +57,18 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  RealServices services(
-      {.stdio = options.stdio, .device = options.device, .localConsole = options.localConsole});
+  // The node's console is offered in the door directory's NODES, where the sysop's
+  // qzm --attach looks for it.
+  const std::string doorDirectory = GetCurrentDirectory().path;
+  RealServices services({.stdio = options.stdio,
+                         .device = options.device,
+                         .localConsole = options.localConsole,
+                         .shareDirectory = doorDirectory.empty() ? "" : doorDirectory + "/NODES"});
   Door door(services.clock, *services.serial, services.screen, *services.keyboard);
   door.commandLine = options.doorArguments;
   door.events.hangUpRequested = [&services] { return services.signals.HangUpRequested(); };
   door.events.hangUpFd = services.signals.Fd();
+  if (services.share) services.share->SetDescriber([&door] { return DescribeNode(door); });
   if (services.console) {
     ConsoleRenderer& console = *services.console;
     door.runShell = [&console] {

@@ -116,6 +116,42 @@ std::vector<std::string> NodeListingLines(const std::vector<RunningNode>& nodes)
   return lines;
 }
 
+std::optional<AttachCommand> ParseAttachCommand(const std::vector<std::string>& args) {
+  if (args.empty() || args[0] != "--attach") return std::nullopt;
+  AttachCommand command;
+  bool directoryGiven = false;
+  for (size_t i = 1; i < args.size() && command.error.empty(); ++i) {
+    if (args[i] == "--node") {
+      if (i + 1 >= args.size())
+        command.error = "--node needs a node number";
+      else
+        command.node = args[++i];
+    } else if (args[i].rfind("--", 0) != 0 && !directoryGiven) {
+      command.doorDirectory = args[i];
+      directoryGiven = true;
+    } else {
+      command.error = "--attach does not take " + args[i];
+    }
+  }
+  return command;
+}
+
+int RunAttachCommand(const AttachCommand& command) {
+  const std::string nodesDirectory = command.doorDirectory + "/NODES";
+  std::vector<RunningNode> nodes = ListRunningNodes(nodesDirectory);
+  if (!command.node) {
+    for (const std::string& line : NodeListingLines(nodes)) std::printf("%s\n", line.c_str());
+    if (!nodes.empty())
+      std::printf("Watch one with: qzm --attach %s --node N\n", command.doorDirectory.c_str());
+    return 0;
+  }
+  for (const RunningNode& node : nodes)
+    if (node.description.node == *command.node) return AttachToNode(node, stderr);
+  std::fprintf(stderr, "qzm: node %s is not running in %s\n", command.node->c_str(),
+               command.doorDirectory.c_str());
+  return 1;
+}
+
 int AttachToNode(const RunningNode& node, std::FILE* err) {
   int fd = ConnectTo(node.socketPath);
   if (fd < 0 || !SendAll(fd, share::EncodeFrame(share::Frame::Watch, ""))) {

@@ -22,6 +22,17 @@ std::vector<RunningNode> ListRunningNodes(const std::string& nodesDirectory);
 // The listing as the sysop reads it, one line per node under a heading.
 std::vector<std::string> NodeListingLines(const std::vector<RunningNode>& nodes);
 
+// `--attach [DIR] [--node N]`: the door directory (default: the current one) and the node
+// to watch (none: list the nodes). Nothing when the arguments do not ask to attach.
+struct AttachCommand {
+  std::string doorDirectory = ".";
+  std::optional<std::string> node;
+  std::string error;
+};
+std::optional<AttachCommand> ParseAttachCommand(const std::vector<std::string>& args);
+// Lists the nodes, or attaches to the one asked for; gives the program's status.
+int RunAttachCommand(const AttachCommand& command);
+
 // Ctrl-] leaves the node, as telnet clients use it.
 inline constexpr char32_t kDetachKey = 0x1D;
 

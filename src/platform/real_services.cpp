@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/console_keyboard.h"
+#include "platform/shared_keyboard.h"
 #include "platform/stream_serial_port.h"
 #include "platform/tty_serial_port.h"
 
@@ -41,10 +42,17 @@ RealServices::RealServices(const ServiceChoice& choice) {
   } else {
     keyboard = std::make_unique<NoKeyboard>();
   }
+  if (!choice.shareDirectory.empty()) share = ConsoleShare::Open(choice.shareDirectory, screen);
+  if (share) {
+    keyboard = std::make_unique<SharedKeyboard>(std::move(keyboard), *share);
+    screen.SetMirror([this](const LocalScreen&) { share->Publish(); });
+  }
 }
 
 RealServices::~RealServices() {
+  screen.SetMirror(nullptr);
   keyboard.reset();
+  share.reset();
   if (console) console->Detach();
   console.reset();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console_renderer.h"
+#include "platform/console_share.h"
 #include "platform/local_keyboard.h"
 #include "platform/local_screen.h"
 #include "platform/real_clock.h"
@@ -20,6 +21,8 @@ struct ServiceChoice {
   bool stdio = false;
   std::optional<std::string> device;
   LocalConsoleMode localConsole = LocalConsoleMode::Auto;
+  // Where the node's console is offered to the sysop's other terminals; empty for not.
+  std::string shareDirectory;
 };
 
 class RealServices {
@@ -35,6 +38,8 @@ class RealServices {
   std::unique_ptr<SerialPort> serial;
   LocalScreen screen;
   std::unique_ptr<ConsoleRenderer> console;
+  // Kept whether or not the console is drawn; nothing when it could not listen.
+  std::unique_ptr<ConsoleShare> share;
   std::unique_ptr<LocalKeyboard> keyboard;
 };
 

@@ -130,6 +130,14 @@ bool CallerLine::WaitFor(std::string_view text, Deadline deadline) {
   }
 }
 
+bool CallerLine::WaitForScreen(std::string_view text, Deadline deadline) {
+  for (;;) {
+    for (int row = 1; row <= 25; ++row)
+      if (screen_.RowText(row).find(text) != std::string::npos) return true;
+    if (!ReadSome(deadline)) return false;
+  }
+}
+
 std::string CallerLine::Tail(size_t length) const {
   const size_t from = received_.size() > length ? received_.size() - length : 0;
   return "caller received (" + std::to_string(received_.size()) + " bytes, last " +

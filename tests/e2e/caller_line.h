@@ -35,6 +35,9 @@ class CallerLine {
   // Reads until text arrives after everything earlier waits matched, and moves past
   // it; false when the deadline or the end of the line came first.
   bool WaitFor(std::string_view text, Deadline deadline);
+  // Reads until the caller's screen shows text on one of its rows, however the door
+  // drew it there.
+  bool WaitForScreen(std::string_view text, Deadline deadline);
   // The caller hangs up: both ends of the line are closed on the test's side.
   void HangUp();
 
