@@ -24,25 +24,21 @@ int main(int argc, char** argv) {
   }
   if (auto command = ParseDoorDirectoryCommand(arguments)) {
     if (!command->error.empty()) {
-      std::fprintf(stderr, "qzm: %s
-", command->error.c_str());
+      std::fprintf(stderr, "qzm: %s\n", command->error.c_str());
       return 2;
     }
     command->setup.dataDirectory = FindDataDirectory("/proc/self/exe");
     DoorDirectoryReport report = MakeDoorDirectory(command->setup);
     for (const std::string& line : report.lines)
-      std::fprintf(report.ok ? stdout : stderr, "%s
-", line.c_str());
+      std::fprintf(report.ok ? stdout : stderr, "%s\n", line.c_str());
     if (!report.ok) return 1;
     for (const std::string& line : NextStepLines(command->setup, "/proc/self/exe"))
-      std::printf("%s
-", line.c_str());
+      std::printf("%s\n", line.c_str());
     return 0;
   }
   if (auto attach = ParseAttachCommand(arguments)) {
     if (!attach->error.empty()) {
-      std::fprintf(stderr, "qzm: %s
-", attach->error.c_str());
+      std::fprintf(stderr, "qzm: %s\n", attach->error.c_str());
       return 2;
     }
     return RunAttachCommand(*attach);

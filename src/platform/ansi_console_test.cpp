@@ -45,7 +45,7 @@ TEST(AnsiConsoleCommands, SelectGraphicRendition) {
       {"\x1B[32m", "\x1B[4m", 0x02},   // values it does not know change nothing
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.before + 1) + " then " + (c.sequence + 1));
+    SCOPED_TRACE(std::string(c.before) + " then " + c.sequence);
     LocalScreen screen;
     screen.WriteConsoleText(std::string(c.before) + c.sequence + "X");
     EXPECT_EQ(screen.CellAt(1, 1).attr, c.attr);
@@ -66,7 +66,7 @@ TEST(AnsiConsoleCommands, CursorMovesStayInsideTheWindow) {
       {"\x1B[99D", 10, 1},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.sequence + 1);
+    SCOPED_TRACE(c.sequence);
     LocalScreen screen;
     screen.SetWindow(1, 23);
     screen.WriteConsoleText(std::string("\x1B[10;20H") + c.sequence);

@@ -39,11 +39,12 @@ class AttachTest : public testing::Test {
     ASSERT_TRUE(line_->WaitFor(text, deadline_)) << "waiting for \"" << text << "\"\n"
                                                  << line_->Tail();
   }
-  // The sysop attaches to node 3 (DOOR.SYS line 4) from a terminal of their own.
+  // The sysop attaches to node 3 (DOOR.SYS line 4) from a terminal of their own; the
+  // pane's shell stays a while after, so what the watcher said last can be read.
   void Attach() {
-    ASSERT_TRUE(pane_->Start(
-        std::string("'") + QZM_BINARY + "' --attach . --node 3; tmux wait-for -S detached",
-        directory_->Path()));
+    ASSERT_TRUE(pane_->Start(std::string("'") + QZM_BINARY +
+                                 "' --attach . --node 3; tmux wait-for -S detached; sleep 60",
+                             directory_->Path()));
     std::vector<std::string> rows = pane_->WaitFor("Select one [ 1-8 <Q>uit / <R>edraw ]");
     ASSERT_FALSE(rows.empty());
     // The status rows are the door's own: node, speed and caller, then the level.
@@ -94,7 +95,7 @@ TEST_F(AttachTest, F8FromTheWatcherEndsTheCallersSession) {
   EXPECT_EQ(door_->WaitForExit(deadline_), std::optional<int>(0)) << line_->Tail();
   EXPECT_NE(directory_->Read("DOOR.SYS"), before) << "the drop file was not written back";
   ASSERT_TRUE(pane_->WaitForSignal("detached"));
-  EXPECT_NE(Shown(pane_->Rows()).find("has ended"), std::string::npos) << Shown(pane_->Rows());
+  EXPECT_FALSE(pane_->WaitFor("qzm: node 3 has ended").empty());
   // The door took its socket with it.
   for (const auto& entry : std::filesystem::directory_iterator(directory_->PathOf("NODES")))
     ADD_FAILURE() << "left behind: " << entry.path();
