@@ -85,6 +85,7 @@ class RemoteSessionTest : public testing::Test {
     // Line 19: the 45 minutes the caller came with, less the minutes spent in the door
     // (none, or one when a minute of the clock began meanwhile).
     expected[19 - 1] = lines[19 - 1] == "44" ? "44" : "45";
+    expected[18 - 1] = expected[19 - 1] == "44" ? "2640" : "2700";
     EXPECT_EQ(lines, expected);
   }
 

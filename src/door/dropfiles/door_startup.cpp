@@ -6,7 +6,12 @@
 #include "base/file_lookup.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/dropfiles/callinfo_bbs.h"
+#include "door/dropfiles/chain_txt.h"
 #include "door/dropfiles/door_sys.h"
+#include "door/dropfiles/dorinfo_def.h"
+#include "door/dropfiles/sfdoors_dat.h"
+#include "door/dropfiles/userinfo_dat.h"
 #include "door/dropfiles/start_up_messages.h"
 #include "door/supervision/door_exit.h"
 #include "door/supervision/error_log.h"
@@ -82,10 +87,26 @@ std::string_view FormatName(DropFileKind kind) {
   EndRefusedStart(door, 2);
 }
 
-// A USERINFO.DAT comes with the DOOR.SYS of its directory, which is the file that is
-// read first and the one that is written back.
-std::string DoorSysBeside(const std::string& userinfoPath) {
-  return userinfoPath.substr(0, userinfoPath.size() - 12) + "DOOR.SYS";
+// The reader and writer of each format the door takes. A format without a row is
+// refused at start-up.
+struct DropFileHandlers {
+  DropFileKind kind;
+  void (*read)(Door&);
+  void (*write)(Door&);
+};
+constexpr DropFileHandlers kHandlers[] = {
+    {DropFileKind::DoorSys, ReadDoorSys, WriteDoorSys},
+    {DropFileKind::CallInfoBbs, ReadCallInfoBbs, WriteCallInfoBbs},
+    {DropFileKind::DorInfoDef, ReadDorInfoDef, WriteDorInfoDef},
+    {DropFileKind::SfdoorsDat, ReadSfdoorsDat, WriteSfdoorsDat},
+    {DropFileKind::ChainTxt, ReadChainTxt, WriteChainTxt},
+    {DropFileKind::UserinfoDat, ReadUserinfoDat, WriteUserinfoDat},
+};
+
+const DropFileHandlers* HandlersFor(DropFileKind kind) {
+  for (const DropFileHandlers& handlers : kHandlers)
+    if (handlers.kind == kind) return &handlers;
+  return nullptr;
 }
 
 void ReadConfiguration(Door& door, const std::string& path) {
@@ -146,46 +167,26 @@ void DoorStartup(Door& door) {
 }
 
 void ReadDropFile(Door& door) {
-  SessionRecord& s = door.session;
-  switch (s.dropFileKind) {
-    case DropFileKind::DoorSys:
-      ReadDoorSys(door);
-      return;
-    case DropFileKind::UserinfoDat:
-      s.savedDropFilePath = s.dropFilePath;
-      s.dropFilePath = DoorSysBeside(s.dropFilePath);
-      ReadDoorSys(door);
-      s.dropFilePath = s.savedDropFilePath;
-      RefuseUnsupportedFormat(door, DropFileKind::UserinfoDat);
-    case DropFileKind::None:
-      RefuseUnknownDropFile(door);
-    default:
-      RefuseUnsupportedFormat(door, s.dropFileKind);
-  }
+  const DropFileKind kind = door.session.dropFileKind;
+  if (kind == DropFileKind::None) RefuseUnknownDropFile(door);
+  const DropFileHandlers* handlers = HandlersFor(kind);
+  if (handlers == nullptr) RefuseUnsupportedFormat(door, kind);
+  handlers->read(door);
 }
 
 void WriteDropFile(Door& door) {
   SessionRecord& s = door.session;
-  switch (s.dropFileKind) {
-    case DropFileKind::DoorSys:
-      // The minutes left go back to the BBS as of now, not as of the last tick (which,
-      // shortly after start with the local display off, has not run at all yet).
-      UpdateSessionClock(door);
-      WriteDoorSys(door);
-      return;
-    case DropFileKind::UserinfoDat:
-      UpdateSessionClock(door);
-      s.savedDropFilePath = s.dropFilePath;
-      s.dropFilePath = DoorSysBeside(s.dropFilePath);
-      WriteDoorSys(door);
-      s.dropFilePath = s.savedDropFilePath;
-      return;
-    default:
-      // No format read, or one whose writer is still to come: the BBS keeps its file.
-      LocalBeep(door);
-      LocalLine(door, "Error writing " + s.dropFilePath);
-      return;
+  const DropFileHandlers* handlers = HandlersFor(s.dropFileKind);
+  if (handlers == nullptr) {
+    // No format read, or one whose writer is still to come: the BBS keeps its file.
+    LocalBeep(door);
+    LocalLine(door, "Error writing " + s.dropFilePath);
+    return;
   }
+  // The minutes left go back to the BBS as of now, not as of the last tick (which,
+  // shortly after start with the local display off, has not run at all yet).
+  UpdateSessionClock(door);
+  handlers->write(door);
 }
 
 }  // namespace qzm

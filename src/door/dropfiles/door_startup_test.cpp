@@ -232,12 +232,20 @@ TEST_F(DoorStartupTest, RefusalsAndFaultsEndTheStartOnTheLocalScreenOnly) {
        ""},
       {"format without a reader yet",
        {"QZM.CFG"},
+       {"pcboard.sys", "BBS", "Sam", "Sysop"},
+       "pcboard.sys",
+       {"1", "2"},
+       {"PCBOARD.SYS drop files are not supported yet."},
+       false,
+       ""},
+      {"CHAIN.TXT of two lines",
+       {"QZM.CFG"},
        {"chain.txt", "BBS", "Sam", "Sysop"},
        "chain.txt",
        {"1", "2"},
-       {"CHAIN.TXT drop files are not supported yet."},
+       {"Input Past End"},
        false,
-       ""},
+       "ERROR #  62 "},
       {"drop file missing",
        {"QZM.CFG"},
        {"DOOR.SYS", "BBS", "Sam", "Sysop"},
@@ -254,11 +262,11 @@ TEST_F(DoorStartupTest, RefusalsAndFaultsEndTheStartOnTheLocalScreenOnly) {
        {"Error reading DOOR.SYS"},
        false,
        ""},
-      {"drop file of 30 lines",
+      {"DOOR.SYS of 19 lines",
        {"QZM.CFG"},
        {"DOOR.SYS", "BBS", "Sam", "Sysop"},
        "DOOR.SYS",
-       std::vector<std::string>(30, "COM1:"),
+       std::vector<std::string>(19, "COM1:"),
        {"Input Past End"},
        false,
        "ERROR #  62 "},
@@ -301,12 +309,15 @@ TEST_F(DoorStartupTest, NoConfigurationMessageStandsBelowTheBanner) {
 TEST_F(DoorStartupTest, UserinfoReadsTheDoorSysBesideItFirst) {
   Configure({"userinfo.dat", "BBS", "Sam", "Sysop"});
   DropFile("door.sys", DoorSysLines("COM1:"));
-  DropFile("userinfo.dat", std::vector<std::string>(18, "x"));
-  EXPECT_EQ(Start({"QZM.CFG"}), 1);
-  EXPECT_EQ(h.session.userName, "Jane Caller");
+  std::vector<std::string> userinfo(18, "x");
+  userinfo[8 - 1] = "33";
+  DropFile("userinfo.dat", userinfo);
+  ASSERT_EQ(Start({"QZM.CFG"}), std::nullopt);
+  EXPECT_EQ(h.session.dropFileKind, DropFileKind::UserinfoDat);
+  EXPECT_EQ(h.session.userName, "x");    // over the DOOR.SYS name
+  EXPECT_EQ(h.session.minutesLeft, 33);  // over the DOOR.SYS 60
+  EXPECT_EQ(h.session.comPort, 1);       // from the DOOR.SYS
   EXPECT_EQ(h.session.dropFilePath, "userinfo.dat");
-  EXPECT_NE(ScreenText(h.screen).find("USERINFO.DAT drop files are not supported yet."),
-            std::string::npos);
 }
 
 }  // namespace

@@ -3,28 +3,82 @@
 #include <string>
 #include <vector>
 
-#include "base/file_lookup.h"
 #include "base/number_text.h"
-#include "base/runtime_fault.h"
 #include "base/text.h"
 #include "base/text_file.h"
-#include "door/dropfiles/start_up_messages.h"
-#include "door/supervision/error_log.h"
+#include "door/dropfiles/drop_file_io.h"
+#include "door/dropfiles/drop_file_layout.h"
 
 namespace qzm {
 
 namespace {
 
-constexpr size_t kLineCount = 52;
+constexpr size_t kFullLineCount = 52;
+// Shorter files are the first lines of the full layout; fewer than this is no DOOR.SYS.
+constexpr size_t kFewestLines = 20;
 // A shorter file cannot be a drop file the BBS finished writing.
 constexpr size_t kMinimumBytes = 12;
 
-bool IsYes(const std::string& text) {
-  return text == "Y";
-}
-std::string YesNo(bool flag) {
-  return flag ? "Y" : "N";
-}
+using S = SessionRecord;
+using enum Codec;
+using enum Direction;
+
+// Every line is trimmed before it is used.
+const LineField kLayout[] = {
+    {1, &S::comPortText, Trimmed},
+    {2, &S::doorSysBaudText, Trimmed},
+    {3, &S::parityText, Trimmed},  // data bits, kept as their text
+    {4, &S::nodeNumber, Number},
+    {5, &S::lockedBaudRate, Trimmed},
+    {6, &S::localDisplay, YesNo},
+    {7, &S::printerOn, YesNo},
+    {8, &S::pageBell, YesNo},
+    {9, &S::callerAlarm, YesNo, Read},  // written "N"
+    {10, &S::userName, Trimmed},
+    {11, &S::userCity, Trimmed},
+    {12, &S::homePhone, Trimmed},
+    {13, &S::dataPhone, Trimmed},
+    {14, &S::password, Trimmed},
+    {15, &S::securityLevel, Number},
+    {16, &S::timesOn, Number},
+    {17, &S::lastCallDate, DateCut},
+    {18, &S::secondsRemainingText, Trimmed, Read},  // written from the minutes remaining
+    {19, &S::minutesLeft, Number, Read},
+    {19, &S::minutesRemaining, Number, Write},
+    {20, &S::graphicsText, Trimmed},
+    {21, &S::screenLines, Number},
+    {22, &S::expertMode, Trimmed},
+    {23, &S::conferencesText, Trimmed},
+    {24, &S::currentConference, Trimmed},
+    {25, &S::expirationDate, Trimmed},
+    {26, &S::userRecordNumber, Number},
+    {27, &S::defaultProtocol, Trimmed},
+    {28, &S::uploads, Number},
+    {29, &S::downloads, Number},
+    {30, &S::dailyDownloadK, Number},
+    {31, &S::maxDailyDownloadK, Number},
+    {32, &S::userBirthDate, Trimmed},
+    {33, &S::mainPath, Trimmed},
+    {34, &S::genPath, Trimmed},
+    {35, &S::dropSysopName, Trimmed},
+    {36, &S::userAlias, Trimmed},
+    {37, &S::eventTime, Trimmed},
+    {38, &S::errorCorrecting, YesNo},
+    {39, &S::ansiNgText, Trimmed},
+    {40, &S::recordLockingText, Trimmed},
+    {41, &S::defaultColor, Trimmed},
+    {42, &S::timeCredits, Trimmed},
+    {43, &S::lastFileScanDate, Trimmed},
+    {44, &S::logonTime, Trimmed},
+    {45, &S::lastCallTime, Trimmed},
+    {46, &S::maxDailyFiles, Trimmed},
+    {47, &S::filesToday, Number},
+    {48, &S::uploadK, Number},
+    {49, &S::downloadK, Number},
+    {50, &S::userComment, Trimmed},
+    {51, &S::doorsOpened, Trimmed},
+    {52, &S::messagesLeft, Number},
+};
 
 // Ports the door can open; any other text in line 1 is a session at the console.
 int16_t PortNumber(const std::string& text) {
@@ -33,157 +87,59 @@ int16_t PortNumber(const std::string& text) {
   return 0;
 }
 
-// MM-DD-YY from the two-digit groups, whatever separates them (01/02/93, 01-02-1993).
-std::string NormalisedDate(const std::string& text) {
-  return Mid(text, 1, 2) + "-" + Mid(text, 4, 2) + "-" + Right(text, 2);
-}
-
-void Fill(SessionRecord& s, const std::vector<std::string>& lines) {
-  auto line = [&](size_t number) -> const std::string& { return lines[number - 1]; };
-
-  s.comPortText = line(1);
-  s.doorSysBaudText = line(2);
-  s.baudRate = line(2);
-  // After the speed: a port the door cannot open makes the session local.
-  s.comPort = PortNumber(line(1));
-  if (s.comPort == 0) s.baudRate = "LOCAL";
-  s.parityText = line(3);
-  s.dataBits = LeadingInt16(line(3));
-  s.nodeNumber = LeadingInt16(line(4));
-  s.lockedBaudRate = line(5);
-  s.localDisplay = IsYes(line(6));
-  s.printerOn = IsYes(line(7));
-  s.pageBell = IsYes(line(8));
-  s.callerAlarm = IsYes(line(9));
-  s.userName = line(10);
-  s.userCity = line(11);
-  s.homePhone = line(12);
-  s.dataPhone = line(13);
-  s.password = line(14);
-  s.securityLevel = LeadingInt32(line(15));
-  s.timesOn = LeadingInt16(line(16));
-  s.lastCallDate = NormalisedDate(line(17));
-  s.secondsRemainingText = line(18);
-  s.minutesLeft = LeadingInt16(line(19));
-  s.graphicsText = line(20);
-  s.colourMode = line(20) == "GR";
-  s.screenLines = LeadingInt16(line(21));
-  s.expertMode = line(22);
-  s.conferencesText = line(23);
-  s.currentConference = line(24);
-  s.expirationDate = line(25);
-  s.userRecordNumber = LeadingInt16(line(26));
-  s.isSysop = s.userRecordNumber == 1;
-  s.defaultProtocol = line(27);
-  s.uploads = LeadingInt16(line(28));
-  s.downloads = LeadingInt16(line(29));
-  s.dailyDownloadK = LeadingNumber(line(30));
-  s.maxDailyDownloadK = LeadingNumber(line(31));
-  s.userBirthDate = line(32);
-  s.mainPath = line(33);
-  s.genPath = line(34);
-  s.dropSysopName = line(35);
-  s.userAlias = line(36);
-  s.eventTime = line(37);
-  s.errorCorrecting = IsYes(line(38));
-  s.ansiNgText = line(39);
-  s.recordLockingText = line(40);
-  s.defaultColor = LeadingInt16(line(41));
-  s.timeCredits = LeadingInt16(line(42));
-  s.lastFileScanDate = line(43);
-  s.logonTime = line(44);
-  s.logonMinute =
-      RoundToInt16(LeadingNumber(Left(line(44), 2)) * 60 + LeadingNumber(Right(line(44), 2)));
-  s.lastCallTime = line(45);
-  s.maxDailyFiles = LeadingInt16(line(46));
-  s.filesToday = LeadingInt16(line(47));
-  s.uploadK = LeadingNumber(line(48));
-  s.downloadK = LeadingNumber(line(49));
-  s.userComment = line(50);
-  s.doorsOpened = LeadingInt16(line(51));
-  s.messagesLeft = LeadingInt32(line(52));
+// One package leaves the DTE speed out, so its fifth line is already the display flag.
+bool LeavesOutLine5(const std::vector<std::string>& lines) {
+  if (lines.size() != kFullLineCount - 1) return false;
+  const std::string fifth = TrimField(lines[5 - 1]);
+  return fifth == "Y" || fifth == "N";
 }
 
 }  // namespace
 
+void ParseDoorSys(std::string_view bytes, SessionRecord& s) {
+  std::vector<std::string> lines = SplitLines(bytes);
+  RequireLines(lines, kFewestLines);
+  s.doorSysWithoutLine5 = LeavesOutLine5(lines);
+  if (s.doorSysWithoutLine5) lines.insert(lines.begin() + 4, "");
+  // Lines past the layout are not the door's; the BBS gets the 52 it knows back.
+  if (lines.size() > kFullLineCount) lines.resize(kFullLineCount);
+  ParseLines(lines, kLayout, s);
+
+  s.baudRate = s.doorSysBaudText;
+  // After the speed: a port the door cannot open makes the session local.
+  s.comPort = PortNumber(s.comPortText);
+  if (s.comPort == 0) s.baudRate = "LOCAL";
+  // The data bits go back as their text; the number is only for a look at it.
+  const int64_t bits = LenientNumber(s.parityText);
+  s.dataBits = bits >= 0 && bits <= 0x7FFF ? static_cast<int16_t>(bits) : 0;
+  s.colourMode = s.graphicsText == "GR";
+  s.isSysop = s.userRecordNumber == 1;
+  s.logonMinute = MinuteOfDayFromTime(s.logonTime);
+  s.dropFileLines = std::move(lines);
+}
+
+std::string FormatDoorSys(const SessionRecord& s) {
+  const size_t count = s.dropFileLines.empty() ? kFullLineCount : s.dropFileLines.size();
+  std::vector<std::string> lines = FormatLines(kLayout, s, s.dropFileLines, count);
+  auto line = [&](size_t number) -> std::string& { return lines[number - 1]; };
+  // The alarm is the sysop's signal for this call only; the BBS gets it back off.
+  line(9) = "N";
+  // Seconds and minutes both carry what is left now.
+  line(18) = NumberText(int64_t{s.minutesRemaining} * 60);
+  if (s.doorSysWithoutLine5) lines.erase(lines.begin() + 4);
+  return JoinDropFileLines(lines);
+}
+
 void ReadDoorSys(Door& door) {
-  WithErrorTrap(door, TrapModule::DropFileReader, [&] {
-    SessionRecord& s = door.session;
-    s.dropFileKind = DropFileKind::DoorSys;
-    const std::string content = ReadWholeFile(ResolveFileName(s.dropFilePath));
-    if (content.size() < kMinimumBytes) {
-      LocalBeep(door);
-      LocalLine(door, "Error reading " + s.dropFilePath);
-      EndRefusedStart(door, 3);
-    }
-    std::vector<std::string> lines = SplitLines(content);
-    if (lines.size() < kLineCount) Fault(kInputPastEnd);
-    lines.resize(kLineCount);
-    for (std::string& line : lines) line = Trim(line);
-    Fill(s, lines);
-  });
+  ReadTextDropFile(door, door.session.dropFilePath,
+                   {.kind = DropFileKind::DoorSys, .minimumBytes = kMinimumBytes},
+                   [&](std::string_view bytes, const ReadContext&) {
+                     ParseDoorSys(bytes, door.session);
+                   });
 }
 
 void WriteDoorSys(Door& door) {
-  const SessionRecord& s = door.session;
-  const std::vector<std::string> lines = {
-      s.comPortText,  // 1
-      s.doorSysBaudText,
-      NumberText(s.dataBits),
-      NumberText(s.nodeNumber),
-      s.lockedBaudRate,  // 5
-      YesNo(s.localDisplay),
-      YesNo(s.printerOn),
-      YesNo(s.pageBell),
-      // The alarm is the sysop's signal for this call only; the BBS gets it back off.
-      "N",
-      s.userName,  // 10
-      s.userCity,
-      s.homePhone,
-      s.dataPhone,
-      s.password,
-      NumberText(s.securityLevel),  // 15
-      NumberText(s.timesOn),
-      s.lastCallDate,
-      // The seconds go back as the BBS gave them; the minutes carry what is left now.
-      s.secondsRemainingText,
-      NumberText(s.minutesRemaining),
-      s.graphicsText,  // 20
-      NumberText(s.screenLines),
-      s.expertMode,
-      s.conferencesText,
-      s.currentConference,
-      s.expirationDate,  // 25
-      NumberText(s.userRecordNumber),
-      s.defaultProtocol,
-      NumberText(s.uploads),
-      NumberText(s.downloads),
-      DoubleText(s.dailyDownloadK),  // 30
-      DoubleText(s.maxDailyDownloadK),
-      s.userBirthDate,
-      s.mainPath,
-      s.genPath,
-      s.dropSysopName,  // 35
-      s.userAlias,
-      s.eventTime,
-      YesNo(s.errorCorrecting),
-      s.ansiNgText,
-      s.recordLockingText,  // 40
-      NumberText(s.defaultColor),
-      NumberText(s.timeCredits),
-      s.lastFileScanDate,
-      s.logonTime,
-      s.lastCallTime,  // 45
-      NumberText(s.maxDailyFiles),
-      NumberText(s.filesToday),
-      DoubleText(s.uploadK),
-      DoubleText(s.downloadK),
-      s.userComment,  // 50
-      NumberText(s.doorsOpened),
-      NumberText(s.messagesLeft),
-  };
-  // The file the BBS wrote, also when its name differs in case from the configured one.
-  WriteTextLines(ResolveFileName(s.dropFilePath), lines, WriteMode::Replace);
+  WriteTextDropFile(door.session.dropFilePath, FormatDoorSys(door.session));
 }
 
 }  // namespace qzm

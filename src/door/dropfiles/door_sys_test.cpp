@@ -153,7 +153,8 @@ TEST_F(DoorSysTest, WritesBackTheSessionsTimeAndTogglesAndKeepsTheRest) {
   expected[7 - 1] = "Y";
   expected[9 - 1] = "N";  // the alarm never goes back on
   expected[17 - 1] = "12-31-93";
-  expected[19 - 1] = "45";  // line 18 keeps the seconds as read
+  expected[18 - 1] = "2700";  // the seconds left now, as the minutes are
+  expected[19 - 1] = "45";
   expected[30 - 1] = "1234.5";
   expected[31 - 1] = "2048";
   expected[38 - 1] = "N";
@@ -233,13 +234,13 @@ TEST_F(DoorSysTest, ANumberTooLargeForItsFieldIsLoggedAndEndsTheProgram) {
 }
 
 TEST_F(DoorSysTest, MissingShortAndTruncatedFilesEndTheProgramWithoutAWriteBack) {
-  // Fewer than 52 lines, and no file at all, are the reader's faults.
+  // Fewer than 20 lines, and no file at all, are the reader's faults.
   std::vector<std::string> lines = SampleLines();
-  lines.resize(51);
+  lines.resize(19);
   WriteSample(lines);
   EXPECT_EQ(Read(), 1);
   EXPECT_NE(ErrorLog().find("ERROR #  62 "), std::string::npos);
-  EXPECT_EQ(Written().size(), 51u);
+  EXPECT_EQ(Written().size(), 19u);
 
   DoorHarness other;
   other.session.dropFilePath = other.Path("DOOR.SYS");
@@ -346,12 +347,16 @@ TEST(DoorSysRandomInput, EveryMutatedFileIsReadOrRefusedCleanly) {
     }
     WriteDoorSys(h.door);
     std::vector<std::string> first = SplitLines(ReadWholeFile(path));
-    ASSERT_EQ(first.size(), 52u);
+    ASSERT_GE(first.size(), 20u);
+    ASSERT_LE(first.size(), 52u);
     ASSERT_EQ(h.RunToEnd([&] { ReadDoorSys(h.door); }), std::nullopt);
     WriteDoorSys(h.door);
     std::vector<std::string> second = SplitLines(ReadWholeFile(path));
-    // The date is re-cut at fixed positions each time, so only it may move on.
-    first[17 - 1] = second[17 - 1] = "";
+    // The date is re-cut at fixed positions each time, so only it may move on; in the
+    // 51-line layout without the DTE speed it is the 16th line.
+    const bool withoutLine5 = first.size() == 51 && (first[5 - 1] == "Y" || first[5 - 1] == "N");
+    const size_t date = withoutLine5 ? 16 - 1 : 17 - 1;
+    first[date] = second[date] = "";
     ASSERT_EQ(first, second);
     ++readBack;
   }

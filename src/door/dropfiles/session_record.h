@@ -5,6 +5,7 @@
 // Handlers change fields between steps, so code reads them afresh at each use.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qzm {
 
@@ -125,8 +126,14 @@ struct SessionRecord {
   int16_t userDeleteFlag = 0;
   int32_t messagesRead = 0;
   int32_t messagesLeft = 0;
+  // The text drop file's lines as read, so that the write-back gives the board its own
+  // bytes back for every field the session left alone.
+  std::vector<std::string> dropFileLines;
+  bool doorSysWithoutLine5 = false;  // the 51-line DOOR.SYS that leaves the DTE speed out
 
-  // Pass-through values, written back by the writer of the format that read them
+  // Pass-through values, written back by the writer of the format that read them.
+  // Pass-through numbers are kept as their text: boards write values that fit no field
+  // ("unlimited" as 4294967295) and expect them back unchanged.
   std::string userAlias;
   std::string userBirthDate;
   std::string expertMode;
@@ -147,22 +154,19 @@ struct SessionRecord {
   std::string genPath;
   std::string ansiNgText;
   std::string recordLockingText;
-  int16_t defaultColor = 0;
-  int16_t timeCredits = 0;
-  int16_t maxDailyFiles = 0;
-  int16_t doorsOpened = 0;
+  std::string defaultColor;
+  std::string timeCredits;
+  std::string maxDailyFiles;
+  std::string doorsOpened;
   std::string callinfoLine10, callinfoLine11, callinfoLine18, callinfoLine24, callinfoLine27,
       callinfoLine28, callinfoLine32, callinfoLine34, callinfoLine36, mnpText;
-  double callinfoLine16 = 0;
+  std::string callinfoLine16;
   std::string dropBbsName;
   std::string dorinfoSysopFirst, dorinfoSysopLast, dorinfoBaudLine, userLastName, dorinfoLine13;
   std::string chainLine4, chainLine5, chainLine6, chainLine7, chainLine9, chainLine17, chainLine18,
       chainLine19, chainLine23;
   std::string sfLine9, sfAnsiText, sfLine17, sfLine18, sfLine19, sfLine20, sfLine22, sfLine23;
-  int32_t sfLine8 = 0;
-  int32_t sfLine16 = 0;
-  int16_t sfLine25 = 0;
-  int16_t sfLine26 = 0;
+  std::string sfLine8, sfLine16, sfLine25, sfLine26;
 };
 
 }  // namespace qzm

@@ -1,0 +1,113 @@
+#include "door/dropfiles/chain_txt.h"
+
+#include <cmath>
+#include <vector>
+
+#include "base/number_text.h"
+#include "base/text.h"
+#include "base/text_file.h"
+#include "door/dropfiles/drop_file_io.h"
+
+namespace qzm {
+
+namespace {
+
+constexpr size_t kRequiredLines = 21;
+constexpr size_t kLayoutLines = 30;
+
+using S = SessionRecord;
+using enum Codec;
+using enum Direction;
+
+// Lines 12 to 16, 20, 21 and 25 are the session's (written after the table).
+const LineField kLayout[] = {
+    {1, &S::userRecordNumber, SignedNumber},
+    {2, &S::userAlias},
+    {3, &S::userName, Trimmed},
+    {4, &S::chainLine4},
+    {5, &S::chainLine5},
+    {6, &S::chainLine6},
+    {7, &S::chainLine7},
+    {8, &S::lastCallDate, Trimmed},
+    {9, &S::chainLine9},
+    {10, &S::screenLines, SignedNumber},
+    {11, &S::securityLevel, SignedNumber},
+    {17, &S::chainLine17},
+    {18, &S::chainLine18},
+    {19, &S::chainLine19},
+    {21, &S::comPortText, Text, Read},
+    {22, &S::dropBbsName},
+    {23, &S::chainLine23},
+    {24, &S::logonSeconds, SignedNumber},
+    {26, &S::uploadK, SignedNumber},
+    {27, &S::uploads, SignedNumber},
+    {28, &S::downloadK, SignedNumber},
+    {29, &S::downloads, SignedNumber},
+    {30, &S::parityText},
+};
+
+// Whole minutes of a count of seconds, in the width of the field.
+int16_t WholeMinutes(const std::string& seconds) {
+  return RoundToInt16(std::trunc(LeadingNumber(seconds) / 60));
+}
+
+}  // namespace
+
+void ParseChainTxt(std::string_view bytes, const ReadContext& context, SessionRecord& s) {
+  const std::vector<std::string> lines = SplitLines(bytes);
+  RequireLines(lines, kRequiredLines);
+  ParseLines(lines, kLayout, s);
+  auto line = [&](size_t number) -> const std::string& { return lines[number - 1]; };
+
+  const size_t blank = s.userName.find(' ');
+  if (blank != std::string::npos) s.userFirstName = s.userName.substr(0, blank);
+  s.isSysop = LenientNumber(line(13)) != 0;
+  s.colourMode = line(14).find('1') != std::string::npos;
+  s.minutesLeft = WholeMinutes(line(16));
+  s.baudRate = line(20).find("KB") != std::string::npos ? "LOCAL" : DisplayText(TrimField(line(20)));
+  s.comPort = LeadingInt16(s.comPortText);
+  // The file gives no logon minute; the logon time of line 24 where it is a time of day,
+  // else the door's start, so that the minutes used are the caller's and not the day's.
+  if (lines.size() >= 24 && s.logonSeconds >= 0 && s.logonSeconds < 86400) {
+    s.logonMinute = static_cast<int16_t>(s.logonSeconds / 60);
+  } else {
+    s.logonMinute = static_cast<int16_t>(context.hours * 60 + context.minutes);
+  }
+  if (lines.size() >= 25) s.minutesUsed = WholeMinutes(line(25));
+  s.localDisplay = true;
+  s.nodeNumber = 1;
+  s.dropFileLines = lines;
+}
+
+std::string FormatChainTxt(const SessionRecord& s) {
+  std::vector<std::string> lines = FormatLines(kLayout, s, s.dropFileLines, kLayoutLines);
+  auto line = [&](size_t number) -> std::string& { return lines[number - 1]; };
+  line(12) = " 0";
+  line(13) = s.isSysop ? " 1" : " 0";
+  line(14) = s.colourMode ? "1" : "0";
+  line(15) = s.localMode ? "0" : "1";
+  line(16) = SignedText(int64_t{s.minutesRemaining} * 60);
+  line(20) = s.baudRate;
+  if (s.dropFileLines.size() >= 20 && s.baudRate != "LOCAL" &&
+      DisplayText(TrimField(s.dropFileLines[20 - 1])) == s.baudRate)
+    line(20) = TrimField(s.dropFileLines[20 - 1]);
+  line(21) = SignedText(s.comPort);
+  line(25) = SignedText(int64_t{s.minutesUsed} * 60);
+  // Lines past the layout belong to the board that wrote them.
+  for (size_t i = kLayoutLines; i < s.dropFileLines.size(); ++i)
+    lines.push_back(s.dropFileLines[i]);
+  return JoinDropFileLines(lines);
+}
+
+void ReadChainTxt(Door& door) {
+  ReadTextDropFile(door, door.session.dropFilePath, {.kind = DropFileKind::ChainTxt},
+                   [&](std::string_view bytes, const ReadContext& context) {
+                     ParseChainTxt(bytes, context, door.session);
+                   });
+}
+
+void WriteChainTxt(Door& door) {
+  WriteTextDropFile(door.session.dropFilePath, FormatChainTxt(door.session));
+}
+
+}  // namespace qzm

@@ -1,0 +1,94 @@
+#include "door/dropfiles/dorinfo_def.h"
+
+#include <vector>
+
+#include "base/text.h"
+#include "base/text_file.h"
+#include "door/dropfiles/drop_file_io.h"
+
+namespace qzm {
+
+namespace {
+
+constexpr size_t kRequiredLines = 12;
+constexpr size_t kMinimumBytes = 12;
+
+using S = SessionRecord;
+using enum Codec;
+using enum Direction;
+
+// Lines are used as read.
+const LineField kLayout[] = {
+    {1, &S::dropBbsName},  // written trimmed
+    {2, &S::dorinfoSysopFirst},
+    {3, &S::dorinfoSysopLast},
+    {4, &S::comPortText},      // "COM0" at the console
+    {5, &S::dorinfoBaudLine},  // "2400 BAUD,N,8,1", or the speed alone
+    {6, &S::recordLockingText},
+    {7, &S::userFirstName},
+    {8, &S::userLastName},
+    {9, &S::userCity},
+    {10, &S::graphicsText},  // "0" for none
+    {11, &S::securityLevel, SignedNumber},
+    {12, &S::minutesLeft, Number, Read},
+    {12, &S::minutesRemaining, SignedNumber, Write},
+    {13, &S::dorinfoLine13},  // written only when not empty
+};
+
+}  // namespace
+
+void ParseDorInfoDef(std::string_view bytes, const ReadContext& context, SessionRecord& s) {
+  const std::vector<std::string> lines = SplitLines(bytes);
+  RequireLines(lines, kRequiredLines);
+  ParseLines(lines, kLayout, s);
+
+  // The speed ends at the first blank; a line of the speed alone is all speed.
+  const std::string speedLine = TrimField(s.dorinfoBaudLine);
+  s.baudRate = speedLine.substr(0, speedLine.find(' '));
+  if (s.comPortText == "COM0") {
+    s.baudRate = "LOCAL";
+    s.comPort = 1;
+    s.isSysop = true;
+  } else {
+    s.comPort = 1;
+    for (int16_t port = 1; port <= 4; ++port)
+      if (s.comPortText == "COM" + std::to_string(port)) s.comPort = port;
+  }
+  s.colourMode = TrimLeft(s.graphicsText) != "0";
+  // Packages that write the handle alone leave the last name empty.
+  s.userName = TrimField(s.userLastName).empty() ? s.userFirstName
+                                                 : s.userFirstName + " " + s.userLastName;
+  const std::string name = Right(context.path, 12);
+  const char node = name.size() >= 8 ? name[7] : '0';
+  s.nodeNumber = node >= '1' && node <= '9' ? static_cast<int16_t>(node - '0') : 1;
+  s.localDisplay = true;
+  s.lockedBaudRate = s.baudRate;
+  s.logonTime = TimeHhMm(context.hours, context.minutes);
+  s.logonMinute = static_cast<int16_t>(context.hours * 60 + context.minutes);
+  s.timesOn = 1;
+  s.lastCallDate = "01-01-80";
+  s.dropFileLines = lines;
+}
+
+std::string FormatDorInfoDef(const SessionRecord& s) {
+  const size_t count = s.dorinfoLine13.empty() ? 12 : 13;
+  std::vector<std::string> lines = FormatLines(kLayout, s, s.dropFileLines, count);
+  lines[1 - 1] = Trim(lines[1 - 1]);
+  if (s.localMode) lines[4 - 1] = "COM0";
+  return JoinDropFileLines(lines);
+}
+
+void ReadDorInfoDef(Door& door) {
+  ReadTextDropFile(
+      door, door.session.dropFilePath,
+      {.kind = DropFileKind::DorInfoDef, .minimumBytes = kMinimumBytes, .redMessage = true},
+      [&](std::string_view bytes, const ReadContext& context) {
+        ParseDorInfoDef(bytes, context, door.session);
+      });
+}
+
+void WriteDorInfoDef(Door& door) {
+  WriteTextDropFile(door.session.dropFilePath, FormatDorInfoDef(door.session));
+}
+
+}  // namespace qzm

@@ -1,0 +1,37 @@
+#include "door/dropfiles/drop_file_io.h"
+
+#include "base/bounded_read.h"
+#include "base/file_lookup.h"
+#include "base/text_file.h"
+#include "door/dropfiles/start_up_messages.h"
+#include "door/supervision/error_log.h"
+
+namespace qzm {
+
+void ReadTextDropFile(Door& door, const std::string& path, const DropFileRead& how,
+                      const std::function<void(std::string_view, const ReadContext&)>& parse) {
+  WithErrorTrap(door, TrapModule::DropFileReader, [&] {
+    SessionRecord& s = door.session;
+    s.dropFileKind = how.kind;
+    const std::string content = ReadFileAtMost(ResolveFileName(path), kDropFileByteLimit);
+    if (content.size() < how.minimumBytes) {
+      LocalBeep(door);
+      const uint8_t before = door.screen.Attribute();
+      if (how.redMessage) door.screen.SetColour(12, 0);
+      LocalLine(door, "Error reading " + path);
+      door.screen.SetAttribute(before);
+      EndRefusedStart(door, 3);
+    }
+    const ReadContext context{.path = path,
+                              .hours = door.clock.Hours(),
+                              .minutes = door.clock.Minutes(),
+                              .today = door.clock.Today()};
+    parse(content, context);
+  });
+}
+
+void WriteTextDropFile(const std::string& path, const std::string& bytes) {
+  WriteTextFile(ResolveFileName(path), bytes, WriteMode::Replace);
+}
+
+}  // namespace qzm

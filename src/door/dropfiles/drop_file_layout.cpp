@@ -1,0 +1,185 @@
+#include "door/dropfiles/drop_file_layout.h"
+
+#include <cmath>
+#include <optional>
+#include <type_traits>
+
+#include "base/cp437.h"
+#include "base/number_text.h"
+#include "base/runtime_fault.h"
+#include "base/text.h"
+
+namespace qzm {
+
+namespace {
+
+// The code points of a valid UTF-8 text; nothing when it is not one.
+std::optional<std::u32string> DecodeUtf8(std::string_view text) {
+  std::u32string codes;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    size_t length = 1;
+    char32_t code = lead;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      code = lead & 0x07u;
+    } else if (lead >= 0xE0) {
+      length = 3;
+      code = lead & 0x0Fu;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      code = lead & 0x1Fu;
+    } else if (lead >= 0x80) {
+      return std::nullopt;
+    }
+    if (lead >= 0xF5 || i + length > text.size()) return std::nullopt;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<uint8_t>(text[i + k]);
+      if ((next & 0xC0u) != 0x80u) return std::nullopt;
+      code = (code << 6) | (next & 0x3Fu);
+    }
+    // Overlong forms, surrogates and values past the last code point are not UTF-8.
+    if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+        (code >= 0xD800 && code <= 0xDFFF))
+      return std::nullopt;
+    codes.push_back(code);
+    i += length;
+  }
+  return codes;
+}
+
+std::string TextValue(Codec codec, std::string_view line) {
+  switch (codec) {
+    case Codec::Trimmed:
+      return DisplayText(TrimField(line));
+    case Codec::DateCut: {
+      const std::string date = TrimField(line);
+      return Mid(date, 1, 2) + "-" + Mid(date, 4, 2) + "-" + Right(date, 2);
+    }
+    default:
+      return DisplayText(line);
+  }
+}
+
+// What a text row writes back when its field still holds the value its line gave.
+std::string KeptText(Codec codec, std::string_view line) {
+  return codec == Codec::Trimmed ? TrimField(line) : std::string(line);
+}
+
+template <typename T>
+T NumberValue(std::string_view line) {
+  if constexpr (std::is_same_v<T, int16_t>) {
+    return LeadingInt16(line);
+  } else if constexpr (std::is_same_v<T, int32_t>) {
+    return LeadingInt32(line);
+  } else {
+    return LeadingNumber(line);
+  }
+}
+
+template <typename T>
+std::string NumberLine(T value, bool sign) {
+  if constexpr (std::is_same_v<T, double>) {
+    return sign ? SignedDoubleText(value) : DoubleText(value);
+  } else {
+    return sign ? SignedText(value) : NumberText(value);
+  }
+}
+
+}  // namespace
+
+void RequireLines(const std::vector<std::string>& lines, size_t count) {
+  if (lines.size() < count) Fault(kInputPastEnd);
+}
+
+void ParseLines(const std::vector<std::string>& lines, std::span<const LineField> table,
+                SessionRecord& record) {
+  for (const LineField& row : table) {
+    if (row.direction == Direction::Write) continue;
+    if (row.line < 1 || static_cast<size_t>(row.line) > lines.size()) continue;
+    const std::string& line = lines[static_cast<size_t>(row.line - 1)];
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_cvref_t<decltype(record.*member)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            record.*member = TextValue(row.codec, line);
+          } else if constexpr (std::is_same_v<T, bool>) {
+            record.*member = TrimField(line) == "Y";
+          } else {
+            record.*member = NumberValue<T>(line);
+          }
+        },
+        row.field);
+  }
+}
+
+std::vector<std::string> FormatLines(std::span<const LineField> table, const SessionRecord& record,
+                                     const std::vector<std::string>& asRead, size_t lineCount) {
+  std::vector<std::string> lines(lineCount);
+  for (const LineField& row : table) {
+    if (row.direction == Direction::Read) continue;
+    if (row.line < 1 || static_cast<size_t>(row.line) > lineCount) continue;
+    const size_t index = static_cast<size_t>(row.line - 1);
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_cvref_t<decltype(record.*member)>;
+          const T& value = record.*member;
+          if constexpr (std::is_same_v<T, std::string>) {
+            const bool unchanged = row.codec != Codec::DateCut && index < asRead.size() &&
+                                   TextValue(row.codec, asRead[index]) == value;
+            lines[index] = unchanged ? KeptText(row.codec, asRead[index]) : value;
+          } else if constexpr (std::is_same_v<T, bool>) {
+            lines[index] = value ? "Y" : "N";
+          } else {
+            lines[index] = NumberLine(value, row.codec == Codec::SignedNumber);
+          }
+        },
+        row.field);
+  }
+  return lines;
+}
+
+std::string JoinDropFileLines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::string TrimField(std::string_view text) {
+  size_t start = 0;
+  size_t end = text.size();
+  auto padding = [](char c) { return c == ' ' || c == '\0'; };
+  while (start < end && padding(text[start])) ++start;
+  while (end > start && padding(text[end - 1])) --end;
+  return std::string(text.substr(start, end - start));
+}
+
+std::string DisplayText(std::string_view text) {
+  bool plain = true;
+  for (char c : text) plain = plain && static_cast<uint8_t>(c) < 0x80;
+  if (plain) return std::string(text);
+  const std::optional<std::u32string> codes = DecodeUtf8(text);
+  if (!codes) return std::string(text);
+  std::string shown;
+  for (char32_t code : *codes) {
+    const std::optional<uint8_t> byte = UnicodeToCp437(code);
+    shown.push_back(byte ? static_cast<char>(*byte) : '?');
+  }
+  return shown;
+}
+
+int64_t LenientNumber(std::string_view text) {
+  try {
+    const double value = LeadingNumber(text);
+    if (std::fabs(value) > 9e15) return 0;
+    return static_cast<int64_t>(std::nearbyint(value));
+  } catch (const RuntimeFault&) {
+    return 0;
+  }
+}
+
+int16_t MinuteOfDayFromTime(const std::string& hhmm) {
+  return RoundToInt16(LeadingNumber(Left(hhmm, 2)) * 60 + LeadingNumber(Right(hhmm, 2)));
+}
+
+}  // namespace qzm

@@ -1,0 +1,89 @@
+#pragma once
+// Text drop files, each described once as a table of its lines.
+//
+// How to add a format: in the format's own file, list its lines as a LineField table
+// (line, SessionRecord field, codec, direction), one row per field a line fills or is
+// written from. Parse<Format>(bytes, ...) splits the bytes with SplitLines (CR LF, LF or CR), checks
+// the lines the format requires, runs ParseLines over the table and then sets the few
+// values that come from comparing or combining lines (the port, the local flag). Format
+// <Format>(record) runs FormatLines over the table and patches the lines the session
+// computes (constants, speed codes). Both are pure: no Door, no clock, no file; what
+// they need of the outside (the file name, the time of day) comes in as arguments.
+// Read<Format>/Write<Format> wrap them with ReadTextDropFile / WriteTextDropFile
+// (file, size check and its message, the drop-file trap), one row in the reader and
+// writer table of door_startup.cpp hands the format to the door, and a fuzz target in
+// tests/fuzz calls the parser.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/date_time_text.h"
+#include "door/dropfiles/session_record.h"
+
+namespace qzm {
+
+enum class Codec {
+  Text,     // the line as read; written as held
+  Trimmed,  // blanks and NULs removed at both ends; written as held
+  // The leading number, in the width of the field: an int16 or int32 field takes it
+  // rounded half to even and faults (6, overflow) when it does not fit, a double field
+  // takes it as it is. Written as plain digits (a double in its shortest form);
+  // SignedNumber writes the sign position in front (" 5", "-5").
+  Number,
+  SignedNumber,
+  YesNo,    // true for exactly "Y" (after trimming); written "Y" or "N"
+  DateCut,  // MM-DD-YY cut from the two-digit groups (01/02/93 -> 01-02-93); as held
+};
+
+enum class Direction { Both, Read, Write };
+
+using FieldRef =
+    std::variant<std::string SessionRecord::*, int16_t SessionRecord::*, int32_t SessionRecord::*,
+                 double SessionRecord::*, bool SessionRecord::*>;
+
+struct LineField {
+  int line;  // 1-based
+  FieldRef field;
+  Codec codec = Codec::Text;
+  Direction direction = Direction::Both;
+};
+
+// What a parser needs of the world outside the bytes.
+struct ReadContext {
+  std::string path;  // the drop file's path as configured (DORINFOx.DEF takes its node from it)
+  int hours = 0;     // the time of day the door started
+  int minutes = 0;
+  CalendarDate today;
+};
+
+// Fault 62 (input past end) when fewer than count lines are there.
+void RequireLines(const std::vector<std::string>& lines, size_t count);
+
+// Fills the fields of every row read from a line the file has; rows of lines past its
+// end leave their fields as they were.
+void ParseLines(const std::vector<std::string>& lines, std::span<const LineField> table,
+                SessionRecord& record);
+// lineCount lines from the rows written, empty where no row writes. A text field still
+// holding what its line gave is written as that line was read (UTF-8 and all), from
+// asRead.
+std::vector<std::string> FormatLines(std::span<const LineField> table, const SessionRecord& record,
+                                     const std::vector<std::string>& asRead, size_t lineCount);
+// The lines with CR LF after each.
+std::string JoinDropFileLines(const std::vector<std::string>& lines);
+
+// Trimming of drop-file text: blanks and the NULs some packages pad with.
+std::string TrimField(std::string_view text);
+// A text field for the screen: a line that is valid UTF-8 (which one package writes)
+// becomes code page 437, a character the code page lacks a "?"; any other text stays as
+// it is.
+std::string DisplayText(std::string_view text);
+// The number of a line that must never fault: a pass-through flag or a port that is
+// not the door's to check. 0 when the line holds none or one too large.
+int64_t LenientNumber(std::string_view text);
+// Minutes of the day from "HH:MM" (the numbers in the first and the last two characters).
+int16_t MinuteOfDayFromTime(const std::string& hhmm);
+
+}  // namespace qzm

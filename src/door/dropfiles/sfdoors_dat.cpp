@@ -1,0 +1,111 @@
+#include "door/dropfiles/sfdoors_dat.h"
+
+#include <vector>
+
+#include "base/number_text.h"
+#include "base/text.h"
+#include "base/text_file.h"
+#include "door/dropfiles/drop_file_io.h"
+
+namespace qzm {
+
+namespace {
+
+constexpr size_t kLineCount = 32;
+
+using S = SessionRecord;
+using enum Codec;
+using enum Direction;
+
+// Line 5 (the speed), 21 (error correction) and 27 (not kept, "0") are the session's.
+const LineField kLayout[] = {
+    {1, &S::userRecordNumber, Number},
+    {2, &S::userName, Trimmed},
+    {3, &S::password, Trimmed},
+    {4, &S::userFirstName, Trimmed},
+    {6, &S::comPortText},
+    {7, &S::minutesLeft, Number, Read},
+    {7, &S::minutesRemaining, Number, Write},
+    {8, &S::sfLine8},
+    {9, &S::sfLine9},
+    {10, &S::sfAnsiText},  // "TRUE" for ANSI
+    {11, &S::securityLevel, Number},
+    {12, &S::uploads, Number},
+    {13, &S::downloads, Number},
+    {14, &S::dailyTimeLimit, Number},
+    {15, &S::logonSeconds, Number},
+    {16, &S::sfLine16},
+    {17, &S::sfLine17},
+    {18, &S::sfLine18},
+    {19, &S::sfLine19},
+    {20, &S::sfLine20},
+    {22, &S::sfLine22},
+    {23, &S::sfLine23},
+    {24, &S::nodeNumber, Number},
+    {25, &S::sfLine25},  // 4294967295 for "unlimited" in one package
+    {26, &S::sfLine26},
+    {28, &S::dailyDownloadK, Number},
+    {29, &S::uploadK, Number},
+    {30, &S::downloadK, Number},
+    {31, &S::homePhone},
+    {32, &S::userCity},
+};
+
+bool IsTrue(const std::string& line) {
+  return UpperCase(TrimField(line)) == "TRUE";
+}
+
+// A speed of 0 (or none) is the console; a word (a telnet or SSH marker) is a caller.
+bool MeansConsole(const std::string& speed) {
+  if (speed.empty()) return true;
+  const char first = speed[0];
+  const bool numeric = (first >= '0' && first <= '9') || first == '-' || first == '+' ||
+                       first == '.';
+  return numeric && LeadingNumber(speed) == 0;
+}
+
+}  // namespace
+
+void ParseSfdoorsDat(std::string_view bytes, const ReadContext& context, SessionRecord& s) {
+  const std::vector<std::string> lines = SplitLines(bytes);
+  RequireLines(lines, kLineCount);
+  s.localDisplay = true;
+  s.lastCallDate = DateMmDdYy(context.today);
+  s.logonMinute = static_cast<int16_t>(context.hours * 60 + context.minutes);
+  s.timesOn = 1;
+  ParseLines(lines, kLayout, s);
+
+  const std::string speed = TrimField(lines[5 - 1]);
+  s.baudRate = MeansConsole(speed) ? "LOCAL" : DisplayText(speed);
+  s.comPort = static_cast<int16_t>(LeadingInt16(s.comPortText));
+  if (IsTrue(s.sfAnsiText)) s.ansiMode = s.colourMode = true;
+  s.logonTime = NumberText(s.logonSeconds / 3600) + ":" + NumberText(s.logonSeconds / 60 % 60);
+  s.errorCorrecting = IsTrue(lines[21 - 1]);
+  s.dropFileLines = lines;
+}
+
+std::string FormatSfdoorsDat(const SessionRecord& s) {
+  std::vector<std::string> lines = FormatLines(kLayout, s, s.dropFileLines, kLineCount);
+  std::string& speed = lines[5 - 1];
+  speed = s.baudRate == "LOCAL" ? "0" : s.baudRate;
+  // The board's own spelling of a speed the door left alone (a word in UTF-8, padding).
+  if (!s.dropFileLines.empty() && s.baudRate != "LOCAL" &&
+      DisplayText(TrimField(s.dropFileLines[5 - 1])) == s.baudRate)
+    speed = s.dropFileLines[5 - 1];
+  lines[21 - 1] = s.errorCorrecting ? "TRUE" : "FALSE";
+  lines[27 - 1] = "0";
+  return JoinDropFileLines(lines);
+}
+
+void ReadSfdoorsDat(Door& door) {
+  ReadTextDropFile(door, door.session.dropFilePath, {.kind = DropFileKind::SfdoorsDat},
+                   [&](std::string_view bytes, const ReadContext& context) {
+                     ParseSfdoorsDat(bytes, context, door.session);
+                   });
+}
+
+void WriteSfdoorsDat(Door& door) {
+  WriteTextDropFile(door.session.dropFilePath, FormatSfdoorsDat(door.session));
+}
+
+}  // namespace qzm
