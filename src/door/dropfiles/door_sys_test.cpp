@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/runtime_fault.h"
 #include "base/text.h"
 #include "base/text_file.h"
 #include "door/dropfiles/door_startup.h"
 #include "support/door_harness.h"
+#include "support/drop_file_checks.h"
 
 namespace qzm {
 namespace {
@@ -292,6 +294,60 @@ TEST_F(DoorSysTest, NoFormatReadMeansNothingIsWritten) {
   WriteDropFile(h.door);
   EXPECT_EQ(Trim(h.screen.RowText(1)), "Error writing " + h.Path("DOOR.SYS"));
   EXPECT_FALSE(std::filesystem::exists(h.Path("DOOR.SYS")));
+}
+
+TEST(DoorSysLayouts, ShortAndFullFilesAreReadAndWrittenBackInTheShapeTheyCameIn) {
+  struct Case {
+    const char* file;
+    const char* expected;
+    bool lfOnly;  // the same file with LF line ends
+    const char* lockedBaudRate;
+    const char* logonTime;  // line 44, which the 31-line file lacks
+    int messagesLeft;
+  } cases[] = {
+      {"DOOR52.SYS", "DOOR52.expected", false, "115200", "11:30", 40000},
+      {"DOOR52.SYS", "DOOR52.expected", true, "115200", "11:30", 40000},
+      {"DOOR31.SYS", "DOOR31.expected", false, "115200", "", 0},
+      {"DOOR31.SYS", "DOOR31.expected", true, "115200", "", 0},
+      // Line 5 left out: the fields from line 6 on are where they belong all the same.
+      {"DOOR51.SYS", "DOOR51.expected", false, "", "11:30", 40000},
+      {"DOOR51.SYS", "DOOR51.expected", true, "", "11:30", 40000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.lfOnly ? " with LF" : " with CR LF"));
+    test::DoorHarness h;
+    std::string bytes = test::DropFileFixture(c.file);
+    ASSERT_FALSE(bytes.empty());
+    if (c.lfOnly) std::erase(bytes, '\r');
+    ASSERT_EQ(test::ReadDropFileFrom(h, "DOOR.SYS", bytes), std::nullopt);
+    const test::FieldCheck checks[] = {
+        {QZM_FIELD(comPort), "1"},
+        {QZM_FIELD(lockedBaudRate), c.lockedBaudRate},
+        {QZM_FIELD(localDisplay), "true"},
+        {QZM_FIELD(userName), "Jane Caller"},
+        {QZM_FIELD(minutesLeft), "60"},
+        {QZM_FIELD(colourMode), "true"},
+        {QZM_FIELD(logonTime), c.logonTime},
+        {QZM_FIELD(messagesLeft), std::to_string(c.messagesLeft)},
+    };
+    test::ExpectFields(h.session, checks);
+    test::RunSessionAndWriteBack(h);
+    EXPECT_EQ(test::FileBytes(h, "DOOR.SYS"), test::DropFileFixture(c.expected));
+  }
+}
+
+TEST(DoorSysLayouts, FewerThanTwentyLinesAreAMissingLine) {
+  std::string bytes;
+  for (int line = 1; line <= 19; ++line) bytes += "COM1:\r\n";
+  SessionRecord record;
+  try {
+    ParseDoorSys(bytes, record);
+    ADD_FAILURE() << "read";
+  } catch (const RuntimeFault& fault) {
+    EXPECT_EQ(fault.number, kInputPastEnd);
+  }
+  bytes += "COM1:\r\n";
+  EXPECT_NO_THROW(ParseDoorSys(bytes, record));
 }
 
 // Mutated drop files: every one is either read (and then written back in a form that
