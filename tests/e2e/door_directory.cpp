@@ -82,7 +82,7 @@ DoorDirectory::DoorDirectory(const DoorSetup& setup) {
   if (::mkdtemp(pattern) == nullptr) return;
   path_ = pattern;
   Write("QZM.CFG",
-        CrLfLines({"DOOR.SYS", "The Test Board", "Sam", "Sysop", "0", "0",
+        CrLfLines({setup.dropFile, "The Test Board", "Sam", "Sysop", "0", "0",
                    std::to_string(setup.questionsPerGame), "BULLETIN.TXT", "BULLETIN.ASC", "N"}));
   Write("DOOR.SYS", CrLfLines(DoorSysLines(setup.comPort)));
   std::error_code screensError;

@@ -13,6 +13,7 @@ inline constexpr char kCallerName[] = "Mira Holt";
 struct DoorSetup {
   std::string comPort = "COM1:";  // DOOR.SYS line 1; "COM0:" is a session at the console
   int questionsPerGame = 10;
+  std::string dropFile = "DOOR.SYS";  // line 1 of QZM.CFG; the DOOR.SYS is written all the same
 };
 
 class DoorDirectory {

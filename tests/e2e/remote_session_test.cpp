@@ -4,12 +4,15 @@
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "base/text.h"
+#include "base/text_file.h"
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
@@ -35,8 +38,14 @@ int Occurrences(const std::string& text, std::string_view part) {
 class RemoteSessionTest : public testing::Test {
  protected:
   void StartDoor(LineKind kind, int questionsPerGame = 10) {
-    directory_ = std::make_unique<DoorDirectory>(DoorSetup{.questionsPerGame = questionsPerGame});
+    StartDoorFrom(kind, {.questionsPerGame = questionsPerGame});
+  }
+  // With files (a drop file of the setup's name, say) written as the board would.
+  void StartDoorFrom(LineKind kind, const DoorSetup& setup,
+                     const std::vector<std::pair<std::string, std::string>>& files = {}) {
+    directory_ = std::make_unique<DoorDirectory>(setup);
     ASSERT_TRUE(directory_->Ready());
+    for (const auto& [name, content] : files) directory_->Write(name, content);
     line_ = std::make_unique<CallerLine>(kind);
     ASSERT_TRUE(line_->IsOpen());
     ProcessStart start;
@@ -183,6 +192,84 @@ TEST_F(RemoteSessionTest, CallerOnStandardStreamsCanQuitFromTheMenu) {
   ASSERT_NO_FATAL_FAILURE(ExpectExitStatus(0));
   ExpectDoorSysWrittenBack();
 }
+
+// The file of each format the board gives the door, and the lines of the file written back
+// that carry the time of the session (the minutes left, 0 or 1 minute less; the minutes
+// since the logon by the test's own clock).
+struct DropFileFormat {
+  const char* name;      // as QZM.CFG names it
+  const char* sample;    // in tests/support/dropfiles
+  const char* expected;  // the written-back file after a session with time and toggles changed
+  const char* written;   // the file written back
+  std::vector<std::pair<int, const char*>> sessionLines;  // line and the pattern it must match
+  std::vector<std::pair<int, const char*>> untouched;     // toggles the session left as read
+};
+
+std::string Sample(const std::string& name) {
+  std::ifstream file(std::string(QZM_DROPFILE_FIXTURES) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+const DropFileFormat kFormats[] = {
+    {"CALLINFO.BBS",
+     "CALLINFO.BBS",
+     "CALLINFO.expected",
+     "CALLINFO.BBS",
+     {{5, "60|59"}, {9, "[0-9]+"}},
+     {}},
+    {"DORINFO1.DEF", "DORINFO1.DEF", "DORINFO1.expected", "DORINFO1.DEF", {{12, " 60| 59"}}, {}},
+    {"SFDOORS.DAT", "SFDOORS.DAT", "SFDOORS.expected", "SFDOORS.DAT", {{7, "60|59"}}, {}},
+    {"chain.txt",
+     "CHAIN.TXT",
+     "CHAIN.expected",
+     "chain.txt",
+     {{16, " 3600| 3540"}, {25, " [0-9]+"}},
+     {}},
+    {"USERINFO.DAT",
+     "USERINFO.DAT",
+     "USERINFO.DOOR.expected",
+     "DOOR.SYS",
+     {{18, "3000|2940"}, {19, "50|49"}},
+     {{6, "Y"}, {7, "N"}, {8, "Y"}}},
+};
+
+class DropFileFormatTest : public RemoteSessionTest,
+                           public testing::WithParamInterface<DropFileFormat> {};
+
+TEST_P(DropFileFormatTest, StartsASessionToTheMenuAndIsWrittenBackAfterQ) {
+  const DropFileFormat& format = GetParam();
+  std::vector<std::pair<std::string, std::string>> files = {{format.name, Sample(format.sample)}};
+  if (std::string(format.written) == "DOOR.SYS")
+    files.emplace_back("DOOR.SYS", Sample("DOOR52.SYS"));
+  ASSERT_NO_FATAL_FAILURE(
+      StartDoorFrom(LineKind::PseudoTerminal, {.dropFile = format.name}, files));
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  line_->Type("Q");
+  ASSERT_NO_FATAL_FAILURE(Expect("reloads."));
+  ASSERT_NO_FATAL_FAILURE(ExpectExitStatus(0));
+
+  std::vector<std::string> expected = SplitLines(Sample(format.expected));
+  const std::vector<std::string> lines = directory_->Lines(format.written);
+  ASSERT_EQ(lines.size(), expected.size()) << directory_->Read(format.written);
+  for (const auto& [number, pattern] : format.sessionLines) {
+    const size_t at = static_cast<size_t>(number - 1);
+    EXPECT_TRUE(std::regex_match(lines[at], std::regex(pattern)))
+        << "line " << number << ": \"" << lines[at] << "\"";
+    expected[at] = lines[at];
+  }
+  for (const auto& [number, text] : format.untouched)
+    expected[static_cast<size_t>(number - 1)] = text;
+  EXPECT_EQ(lines, expected);
+  // Every line goes back with CR LF.
+  EXPECT_EQ(directory_->Read(format.written), CrLfLines(lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFormats, DropFileFormatTest, testing::ValuesIn(kFormats),
+                         [](const testing::TestParamInfo<DropFileFormat>& info) {
+                           std::string name = info.param.sample;
+                           std::erase(name, '.');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace qzm::test

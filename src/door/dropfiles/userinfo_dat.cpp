@@ -46,7 +46,7 @@ void ParseUserinfoDat(std::string_view bytes, SessionRecord& s) {
   const std::vector<std::string> lines = SplitLines(bytes);
   RequireLines(lines, kLineCount);
   ParseLines(lines, kLayout, s);
-  s.logonTime = Trim(Left(lines[6 - 1], 5));
+  s.logonTime = TrimField(Left(lines[6 - 1], 5));
   s.logonMinute = MinuteOfDayFromTime(s.logonTime);
   // The DOOR.SYS written back carries these lines as this file spells them.
   for (const Carried& carried : kCarried)
