@@ -114,5 +114,14 @@ TEST(CallInfoBbs, ThirtyLinesAreEnoughAndGoBackAsThirtySix) {
   EXPECT_THROW(ParseCallInfoBbs(JoinLines(lines), s), RuntimeFault);
 }
 
+TEST(CallInfoBbs, AFileShorterThanTwelveBytesIsRefusedInLightRed) {
+  DoorHarness h;
+  EXPECT_EQ(test::ReadDropFileFrom(h, "callinfo.bbs", "Jane\r\n3\r\n"), 1);
+  EXPECT_EQ(h.screen.RowText(1, 1, 14), "Error reading ");
+  EXPECT_EQ(h.screen.CellAt(1, 1).attr, MakeTextAttribute(12, 0));
+  EXPECT_EQ(test::ErrorLogText(), "");
+  EXPECT_EQ(test::FileBytes(h, "callinfo.bbs"), "Jane\r\n3\r\n");
+}
+
 }  // namespace
 }  // namespace qzm
