@@ -127,7 +127,8 @@ struct SessionRecord {
   int32_t messagesRead = 0;
   int32_t messagesLeft = 0;
   // The text drop file's lines as read, so that the write-back gives the board its own
-  // bytes back for every field the session left alone.
+  // bytes back for every field the session left alone (for the 51-line DOOR.SYS with an
+  // empty line 5 put in, so that every line stands at its number).
   std::vector<std::string> dropFileLines;
   bool doorSysWithoutLine5 = false;  // the 51-line DOOR.SYS that leaves the DTE speed out
 
