@@ -10,6 +10,7 @@
 #include "door/dropfiles/chain_txt.h"
 #include "door/dropfiles/door_sys.h"
 #include "door/dropfiles/dorinfo_def.h"
+#include "door/dropfiles/pcboard_drop_files.h"
 #include "door/dropfiles/sfdoors_dat.h"
 #include "door/dropfiles/userinfo_dat.h"
 #include "door/dropfiles/start_up_messages.h"
@@ -101,6 +102,8 @@ constexpr DropFileHandlers kHandlers[] = {
     {DropFileKind::SfdoorsDat, ReadSfdoorsDat, WriteSfdoorsDat},
     {DropFileKind::ChainTxt, ReadChainTxt, WriteChainTxt},
     {DropFileKind::UserinfoDat, ReadUserinfoDat, WriteUserinfoDat},
+    {DropFileKind::PcboardSys, ReadPcboardSys, WritePcboardSys},
+    {DropFileKind::UsersSys, ReadUsersSys, WriteUsersSys},
 };
 
 const DropFileHandlers* HandlersFor(DropFileKind kind) {

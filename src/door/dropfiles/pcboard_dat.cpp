@@ -1,0 +1,23 @@
+#include "door/dropfiles/pcboard_dat.h"
+
+#include <vector>
+
+#include "base/runtime_fault.h"
+#include "base/text.h"
+#include "base/text_file.h"
+
+namespace qzm {
+
+namespace {
+constexpr size_t kUsersFileLine = 29;
+constexpr size_t kCallerLogLine = 30;
+}  // namespace
+
+PcboardDatPaths ParsePcboardDat(std::string_view content) {
+  const std::vector<std::string> lines = SplitLines(content);
+  if (lines.size() < kPcboardDatMinimumLines) Fault(kInputPastEnd);
+  return {.usersFile = Trim(lines[kUsersFileLine - 1]),
+          .callerLog = Trim(lines[kCallerLogLine - 1])};
+}
+
+}  // namespace qzm

@@ -1,0 +1,140 @@
+#include "door/dropfiles/pcboard_drop_files.h"
+
+#include <optional>
+#include <string>
+
+#include "base/file_lookup.h"
+#include "base/record_file.h"
+#include "base/runtime_fault.h"
+#include "base/text_file.h"
+#include "door/dropfiles/caller_log.h"
+#include "door/dropfiles/pcboard_dat.h"
+#include "door/dropfiles/pcboard_paths.h"
+#include "door/dropfiles/pcboard_sys.h"
+#include "door/dropfiles/pcboard_user_file.h"
+#include "door/dropfiles/start_up_messages.h"
+#include "door/dropfiles/users_sys.h"
+#include "door/supervision/error_log.h"
+#include "door/supervision/watchdogs.h"
+
+namespace qzm {
+
+namespace {
+
+// The first record of a record file, or nothing when the file is shorter than a record.
+// A missing PCBOARD.SYS counts as an empty one: the board's own tools open it as a
+// record file, which makes it.
+std::optional<std::string> FirstRecord(const std::string& path, size_t length) {
+  if (!PathExists(path)) return std::nullopt;
+  const RecordFile file(path, length, RecordAccess::ReadOnly);
+  if (file.LengthBytes() < static_cast<int64_t>(length)) return std::nullopt;
+  return file.Read(1);
+}
+
+// Bytes from 0 on replaced, the rest of the file as it is (longer PCBOARD.SYS and
+// USERS.SYS files carry more than the door knows of).
+void WriteFirstRecord(const std::string& path, const std::string& bytes) {
+  RecordFile(path, bytes.size(), RecordAccess::ReadWrite).Write(1, bytes);
+}
+
+[[noreturn]] void RefuseShortPcboardSys(Door& door, const std::string& shownPath, int pause) {
+  LocalBeep(door);
+  LocalLine(door, "Error reading " + shownPath);
+  EndRefusedStart(door, pause);
+}
+
+// A blank connect speed is how the board says there is no caller: the door ends at once.
+void EndWithoutSpeed(Door& door) {
+  if (door.session.baudRate.empty()) EndRefusedStart(door, 0);
+}
+
+// PCBOARD.DAT and the caller's user record, when the board keeps them. Packages other
+// than PCBoard write the drop files alone; the session then has what the records hold.
+void ReadBoardFiles(Door& door, const std::string& pcboardSysPath, PcboardSysUse use) {
+  SessionRecord& s = door.session;
+  const std::string datPath = PcboardDatBeside(pcboardSysPath);
+  if (!PathExists(datPath)) return;
+  s.pcbDatPath = datPath;
+  const PcboardDatPaths paths = ParsePcboardDat(ReadWholeFile(datPath));
+  s.usersFilePath = BoardFilePath(paths.usersFile, datPath);
+  s.callerLogPath = paths.callerLog;
+  const RecordFile users(s.usersFilePath, kPcboardUserRecordBytes, RecordAccess::ReadOnly);
+  ParsePcboardUserRecord(users.Read(s.userRecordNumber), use, s);
+}
+
+void AppendLogoffToCallerLog(Door& door) {
+  const SessionRecord& s = door.session;
+  // No PCBOARD.DAT (a package other than PCBoard), or a board that keeps no log.
+  if (s.pcbDatPath.empty() || s.callerLogPath.empty()) return;
+  const std::string path =
+      BoardFilePath(CallerLogFileName(s.callerLogPath, s.nodeNumber), s.pcbDatPath);
+  RecordFile log(path, kCallerLogRecordBytes, RecordAccess::ReadWrite);
+  const LogoffEntry entry{.doorName = s.doorName,
+                          .minutesUsed = s.minutesUsed,
+                          .date = door.clock.Today(),
+                          .hours = door.clock.Hours(),
+                          .minutes = door.clock.Minutes(),
+                          .nodeNumber = s.nodeNumber,
+                          .userName = s.userName};
+  // Each after the last whole record there is: a torn one at the end is written over.
+  for (const std::string& text : LogoffTexts(entry))
+    log.Write(log.RecordCount() + 1, CallerLogRecord(text));
+}
+
+void WriteBackPcboardSys(Door& door, const std::string& path) {
+  const SessionRecord& s = door.session;
+  WriteFirstRecord(path, s.logoffRequested ? FormatPcboardLogoffRecord(s) : FormatPcboardSys(s));
+}
+
+}  // namespace
+
+void ReadPcboardSys(Door& door) {
+  WithErrorTrap(door, TrapModule::DropFileReader, [&] {
+    SessionRecord& s = door.session;
+    s.pcboardMode = true;
+    s.dropFileKind = DropFileKind::PcboardSys;
+    const std::string path = ResolveFileName(s.dropFilePath);
+    const std::optional<std::string> record = FirstRecord(path, kPcboardSysBytes);
+    if (!record) RefuseShortPcboardSys(door, s.dropFilePath, 2);
+    ParsePcboardSys(*record, PcboardSysUse::DropFile, s);
+    EndWithoutSpeed(door);
+    ReadBoardFiles(door, path, PcboardSysUse::DropFile);
+  });
+}
+
+void ReadUsersSys(Door& door) {
+  WithErrorTrap(door, TrapModule::DropFileReader, [&] {
+    SessionRecord& s = door.session;
+    s.pcboardMode = true;
+    s.dropFileKind = DropFileKind::UsersSys;
+    const std::string pcboardSys = PcboardSysBesideUsersSys(s.dropFilePath);
+    const std::optional<std::string> record = FirstRecord(pcboardSys, kPcboardSysBytes);
+    if (!record) RefuseShortPcboardSys(door, "PCBOARD.SYS", 4);
+    ParsePcboardSys(*record, PcboardSysUse::BesideUsersSys, s);
+    EndWithoutSpeed(door);
+    ReadBoardFiles(door, pcboardSys, PcboardSysUse::BesideUsersSys);
+
+    const RecordFile users(ResolveFileName(s.dropFilePath), kUsersSysBytes, RecordAccess::ReadOnly);
+    // A torn record is no record: its zeros would go back to the board as the caller's.
+    if (users.LengthBytes() < static_cast<int64_t>(kUsersSysBytes)) Fault(kInputPastEnd);
+    ParseUsersSys(users.Read(1), s);
+  });
+}
+
+void WritePcboardSys(Door& door) {
+  // The figures go back as of now, not as of the last tick.
+  UpdateSessionClock(door);
+  WriteBackPcboardSys(door, ResolveFileName(door.session.dropFilePath));
+  if (door.session.logoffRequested) AppendLogoffToCallerLog(door);
+}
+
+void WriteUsersSys(Door& door) {
+  UpdateSessionClock(door);
+  const SessionRecord& s = door.session;
+  WriteBackPcboardSys(door, PcboardSysBesideUsersSys(s.dropFilePath));
+  // A caller at the board's console leaves no trace in the log.
+  if (s.logoffRequested && !s.localMode) AppendLogoffToCallerLog(door);
+  WriteFirstRecord(ResolveFileName(s.dropFilePath), FormatUsersSys(s));
+}
+
+}  // namespace qzm
