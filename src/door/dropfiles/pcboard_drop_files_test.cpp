@@ -416,20 +416,35 @@ TEST_F(PcboardDropFilesTest, FilesThatRealPackagesWrite) {
   }
 }
 
-TEST_F(PcboardDropFilesTest, ASpeedWordIsARemoteSessionShownAsWritten) {
-  std::string record = test::SamplePcboardSys();
-  Overwrite(record, 18, "SSH\0\0"sv);
-  WriteFile(h.Path("PCBOARD.SYS"), record);
-  WriteTextLines(h.Path("QZM.CFG"), {"pcboard.sys", "BBS", "Sam", "Sysop"}, WriteMode::Replace);
-  h.door.commandLine = {"QZM.CFG"};
-  ASSERT_EQ(h.RunToEnd([&] { DoorStartup(h.door); }), std::nullopt) << ScreenText(h.screen);
-  EXPECT_EQ(h.session.baudRate, "SSH");
-  EXPECT_FALSE(h.session.localMode);
-  EXPECT_EQ(h.serial.Opens().back().port, 1);
-  h.session.localDisplay = true;
-  UpdateStatusLine(h.door);
-  EXPECT_NE(h.screen.RowText(24).find("(SSHE) JANE CALLER"), std::string::npos)
-      << h.screen.RowText(24);
+TEST_F(PcboardDropFilesTest, TheSpeedDecidesTheSessionAndIsShownAsWritten) {
+  struct Case {
+    std::string_view speed;
+    bool local;
+    const char* shown;  // on the status line
+  } cases[] = {
+      {"SSH\0\0"sv, false, "(SSHE) JANE CALLER"},  // error-corrected, as the record says
+      {"Telne"sv, false, "(TelneE) JANE CALLER"},
+      {"local"sv, true, "(LOCAL) JANE CALLER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    DoorHarness fresh;
+    std::string record = test::SamplePcboardSys();
+    Overwrite(record, 18, c.speed);
+    WriteFile(fresh.Path("PCBOARD.SYS"), record);
+    WriteTextLines(fresh.Path("QZM.CFG"), {"pcboard.sys", "BBS", "Sam", "Sysop"},
+                   WriteMode::Replace);
+    fresh.door.commandLine = {"QZM.CFG"};
+    ASSERT_EQ(fresh.RunToEnd([&] { DoorStartup(fresh.door); }), std::nullopt)
+        << ScreenText(fresh.screen);
+    EXPECT_EQ(fresh.session.localMode, c.local);
+    // The harness's own open, then the door's for a remote caller on COM1.
+    EXPECT_EQ(fresh.serial.Opens().size(), c.local ? 1u : 2u);
+    EXPECT_EQ(fresh.serial.Opens().back().port, 1);
+    UpdateStatusLine(fresh.door);
+    EXPECT_NE(fresh.screen.RowText(24).find(c.shown), std::string::npos)
+        << fresh.screen.RowText(24);
+  }
 }
 
 TEST_F(PcboardDropFilesTest, BadFilesEndTheStartWithTheirMessageOrAnErrorLogLine) {
