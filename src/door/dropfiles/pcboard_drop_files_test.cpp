@@ -369,6 +369,19 @@ TEST_F(PcboardDropFilesTest, FilesThatRealPackagesWrite) {
        {{"nodeNumber", "2"}, {"userName", "Jane Caller"}},
        {},
        nullptr},
+      {"relative paths in PCBOARD.DAT are the board's, not the door's",
+       DropFileKind::PcboardSys,
+       "node2/PCBOARD.SYS",
+       [](DoorHarness& d) {
+         fs::create_directories(d.Path("node2"));
+         fs::create_directories(d.Path("USERS"));  // the game's own directory
+         WriteFile(d.Path("node2/PCBOARD.SYS"), test::SamplePcboardSys());
+         WriteFile(d.Path("node2/PCBOARD.DAT"), test::SamplePcboardDat("USERS", "caller"));
+         WriteFile(d.Path("node2/users"), test::SampleUserFile());
+       },
+       {{"userCity", "HARBOUR TOWN, ST"}},
+       {"node2/caller2"},
+       nullptr},
       {"Linux paths in PCBOARD.DAT",
        DropFileKind::PcboardSys,
        "node2/PCBOARD.SYS",

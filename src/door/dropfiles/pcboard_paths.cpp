@@ -38,9 +38,13 @@ std::string PcboardDatBeside(const std::string& pcboardSysPath) {
 }
 
 std::string BoardFilePath(const std::string& written, const std::string& pcbDatPath) {
-  if (auto found = FindFileIgnoringCase(written)) return *found;
-  if (!IsDosPath(written)) return written;
-  return ResolveFileName(DirectoryOf(pcbDatPath) + LastComponent(written));
+  if (IsDosPath(written)) {
+    if (auto found = FindFileIgnoringCase(written)) return *found;
+    return ResolveFileName(DirectoryOf(pcbDatPath) + LastComponent(written));
+  }
+  if (!written.empty() && written[0] == '/') return ResolveFileName(written);
+  // The board's own directory, not the door's: the door keeps a USERS of its own.
+  return ResolveFileName(DirectoryOf(pcbDatPath) + written);
 }
 
 }  // namespace qzm

@@ -10,9 +10,10 @@ namespace qzm {
 std::string PcboardSysBesideUsersSys(const std::string& usersSysPath);
 // PCBOARD.DAT beside a PCBOARD.SYS: its path, trimmed, with the extension made DAT.
 std::string PcboardDatBeside(const std::string& pcboardSysPath);
-// A path line of PCBOARD.DAT: the file as written when it exists. A DOS path (a drive,
-// backslashes) that names nothing here is taken by its last component in the directory
-// of PCBOARD.DAT, where a Linux board keeps its files. Names match whatever their case.
+// A path line of PCBOARD.DAT. A DOS path (a drive, backslashes) is the file as written
+// when there is one, else the file of its last component in the directory of
+// PCBOARD.DAT, where a board on Linux keeps it. A Linux path is taken as written, a
+// relative one from the directory of PCBOARD.DAT. Names match whatever their case.
 std::string BoardFilePath(const std::string& written, const std::string& pcbDatPath);
 
 }  // namespace qzm
