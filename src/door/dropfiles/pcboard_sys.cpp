@@ -85,6 +85,7 @@ constexpr auto kOwn = FieldScope::OwnRecordOnly;
 // The offsets of the record the door uses; every other byte goes back as read. The first
 // five fields are also those of the log-off record.
 constexpr BinaryField kLayout[] = {
+    // offset, length, codec<read into[, written back from]>, taken by which reads
     {0, 2, Flag<&S::localDisplay, &S::localDisplay>()},
     {2, 2, Flag<&S::printerOn, &S::printerOn>()},
     {4, 2, Flag<&S::pageBell, &S::pageBell>()},

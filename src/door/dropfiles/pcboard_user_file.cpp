@@ -23,6 +23,7 @@ constexpr FieldCodec LastCallDate() {
 constexpr auto kOwn = FieldScope::OwnRecordOnly;
 
 constexpr BinaryField kLayout[] = {
+    // offset, length, codec<read into[, written back from]>, taken by which reads
     {25, 24, Text<&S::userCity>(), kOwn},
     {61, 13, Text<&S::dataPhone>(), kOwn},
     {74, 13, Text<&S::homePhone>(), kOwn},

@@ -40,6 +40,7 @@ constexpr FieldCodec MinutesUsedToday() {
 }
 
 constexpr BinaryField kLayout[] = {
+    // offset, length, codec<read into[, written back from]>, taken by which reads
     {39, 1, UpdatedFlag()},  // header
     {40, 26, Text<&S::userName>()},
     {66, 25, Text<&S::userCity>()},
