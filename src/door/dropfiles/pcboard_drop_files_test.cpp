@@ -288,6 +288,19 @@ TEST_F(PcboardDropFilesTest, LogoffLeavesTheLogoffRecordAndLogsTheCallWhereItSho
   }
 }
 
+TEST_F(PcboardDropFilesTest, OnABoardWithoutNodesTheLogIsTheBasePathItself) {
+  WriteBoard();
+  std::string record = test::SamplePcboardSys();
+  Overwrite(record, 111, "\x00"sv);
+  WriteFile(h.Path("PCBOARD.SYS"), record);
+  ASSERT_EQ(Read(DropFileKind::PcboardSys, "PCBOARD.SYS"), std::nullopt);
+  EXPECT_EQ(h.RunToEnd([&] { DoorExit(h.door, "G"); }), 0);
+  const std::string log = FileText(h.Path("CALLER"));
+  ASSERT_EQ(log.size(), 4u * 64) << log;
+  EXPECT_EQ(log.substr(128, 24), "06-15-26 (12:00) (0) JAN");
+  EXPECT_FALSE(fs::exists(h.Path("CALLER0")));
+}
+
 // Packages other than PCBoard, and boards kept on Linux: each with a small directory of
 // its own making.
 TEST_F(PcboardDropFilesTest, FilesThatRealPackagesWrite) {
