@@ -288,6 +288,20 @@ TEST_F(PcboardDropFilesTest, LogoffLeavesTheLogoffRecordAndLogsTheCallWhereItSho
   }
 }
 
+TEST_F(PcboardDropFilesTest, TheSysopsKeysReachTheBoard) {
+  WriteBoard();
+  WriteTextLines(h.Path("QZM.CFG"), {"PCBOARD.SYS", "BBS", "Sam", "Sysop"}, WriteMode::Replace);
+  h.door.commandLine = {"QZM.CFG"};
+  ASSERT_EQ(h.RunToEnd([&] { DoorStartup(h.door); }), std::nullopt) << ScreenText(h.screen);
+  h.keyboard.PressExtended(scan::kF3);    // printer on
+  h.keyboard.PressExtended(scan::kAltX);  // next action: to the operating system
+  ServiceEvents(h.door);
+  EXPECT_EQ(h.RunToEnd([&] { DoorExit(h.door, "N"); }), 0);
+  const std::string written = FileText(h.Path("PCBOARD.SYS"));
+  EXPECT_EQ(written.substr(2, 2), "-1");
+  EXPECT_EQ(written.substr(8, 1), "X");
+}
+
 TEST_F(PcboardDropFilesTest, OnABoardWithoutNodesTheLogIsTheBasePathItself) {
   WriteBoard();
   std::string record = test::SamplePcboardSys();
