@@ -15,13 +15,15 @@ using S = SessionRecord;
 using namespace codec;
 
 // The next-action letter, trimmed (blank or NUL is none). Written as the sysop left it;
-// with none, the byte goes back as read when it was blank or NUL (a package that pads
-// with NUL keeps its NUL), else as a blank.
+// with none (the sysop's keys leave a blank when they take the letter back), the byte
+// goes back as read when it was blank or NUL (a package that pads with NUL keeps its
+// NUL), else as a blank.
 constexpr FieldCodec SysopFlag() {
   return {[](std::string_view b, S& s) { s.pcbSysopFlag = FieldText(b); },
           [](const S& s, std::span<char> b) {
-            if (!s.pcbSysopFlag.empty()) {
-              b[0] = s.pcbSysopFlag[0];
+            const std::string letter = FieldText(s.pcbSysopFlag);
+            if (!letter.empty()) {
+              b[0] = letter[0];
             } else if (b[0] != '\0') {
               b[0] = ' ';
             }

@@ -108,6 +108,8 @@ TEST(PcboardSys, NulPaddedFieldsReadAsBlanksAndANulFlagGoesBackAsRead) {
   EXPECT_EQ(FormatPcboardSys(s)[8], '\0');
   s.pcbSysopFlag = "N";
   EXPECT_EQ(FormatPcboardSys(s)[8], 'N');
+  s.pcbSysopFlag = " ";  // the sysop took the letter back
+  EXPECT_EQ(FormatPcboardSys(s)[8], '\0');
 
   // A blank flag stays blank; so does any other byte once the sysop has cleared it.
   Overwrite(record, 8, "\x01"sv);
