@@ -14,7 +14,6 @@ struct DoorSetup {
   std::string comPort = "COM1:";      // DOOR.SYS line 1; "COM0:" is a session at the console
   std::string dropFile = "DOOR.SYS";  // the drop file QZM.CFG names
   int questionsPerGame = 10;
-  std::string dropFile = "DOOR.SYS";  // line 1 of QZM.CFG; the DOOR.SYS is written all the same
 };
 
 class DoorDirectory {
