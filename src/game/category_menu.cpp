@@ -12,20 +12,22 @@
 #include "door/terminal/boxes.h"
 #include "door/terminal/door_input.h"
 #include "door/terminal/door_print.h"
-#include "game/maker_notice.h"
+#include "records/maker_notice.h"
+#include "records/subject_ranges.h"
 
 namespace qzm {
 
 namespace {
 
+// Each choice asks the subjects from first to last, whose record ranges adjoin.
 struct Category {
   char key;
-  int16_t firstRecord;
-  int16_t lastRecord;
+  int firstSubject;
+  int lastSubject;
 };
 constexpr Category kCategories[] = {
-    {'1', 1, 250}, {'2', 251, 750},  {'3', 751, 1250}, {'4', 1251, 1750},
-    {'5', 1, 750}, {'6', 751, 1750}, {'7', 1, 1250},   {'8', 1, 1750},
+    {'1', 1, 1}, {'2', 2, 2}, {'3', 3, 3}, {'4', 4, 4},
+    {'5', 1, 2}, {'6', 3, 4}, {'7', 1, 3}, {'8', 1, 4},
 };
 
 constexpr std::string_view kMenuLines[] = {
@@ -95,8 +97,8 @@ void CategoryMenu(Game& game) {
               {.fg = 14, .bg = 0, .blink = 1, .row = 15, .column = 2});
     for (const Category& category : kCategories) {
       if (category.key != *key) continue;
-      game.firstRecord = category.firstRecord;
-      game.lastRecord = category.lastRecord;
+      game.firstRecord = static_cast<int16_t>(FindSubject(category.firstSubject)->firstRecord);
+      game.lastRecord = static_cast<int16_t>(FindSubject(category.lastSubject)->lastRecord);
     }
     return;
   }

@@ -11,10 +11,10 @@
 #include "door/terminal/door_print.h"
 #include "door/terminal/prompts.h"
 #include "game/category_menu.h"
-#include "game/maker_notice.h"
-#include "game/question_record.h"
 #include "game/score_file.h"
 #include "game/standings.h"
+#include "records/maker_notice.h"
+#include "records/question_record.h"
 
 namespace qzm {
 
@@ -50,7 +50,7 @@ void ShowQuestion(Game& game, const QuestionRecord& question, const RoundState& 
             {.fg = 11, .bg = 6, .row = 5, .column = 2});
   DoorPrint(door, " " + QuestionLine(question), {.fg = 11, .bg = 6, .row = 5, .column = 2});
   for (int a = 1; a <= 4; ++a) {
-    DoorPrint(door, " " + LowerCase(question.answerTexts[static_cast<size_t>(a - 1)]),
+    DoorPrint(door, " " + LowerCase(ShownAnswer(question, a)),
               {.fg = 11, .bg = 6, .row = 6 + a, .column = 7});
   }
 }

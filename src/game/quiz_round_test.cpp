@@ -11,7 +11,7 @@
 
 #include "base/text.h"
 #include "game/category_menu.h"
-#include "game/score_store.h"
+#include "records/score_store.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
 #include "support/scripted_random.h"
@@ -20,7 +20,6 @@ namespace qzm {
 namespace {
 
 namespace fs = std::filesystem;
-using test::QuestionSpec;
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t count = 0;
@@ -33,8 +32,8 @@ std::vector<std::string> Keys(size_t count, const std::string& key) {
 }
 
 // Questions 1 to count; answer 1 is the right one unless the map says otherwise.
-std::map<int, QuestionSpec> NumberedQuestions(int count) {
-  std::map<int, QuestionSpec> records;
+std::map<int, QuestionRecord> NumberedQuestions(int count) {
+  std::map<int, QuestionRecord> records;
   for (int n = 1; n <= count; ++n)
     records[n] = {"Numbered question", std::to_string(n), {"One", "Two", "Three", "Four"}, '1'};
   return records;

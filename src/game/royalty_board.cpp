@@ -9,8 +9,8 @@
 #include "base/text.h"
 #include "base/text_file.h"
 #include "door/terminal/door_print.h"
-#include "game/centre_text.h"
-#include "game/maker_notice.h"
+#include "records/centre_text.h"
+#include "records/maker_notice.h"
 
 namespace qzm {
 

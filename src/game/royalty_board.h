@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/score_record.h"
+#include "records/score_record.h"
 
 namespace qzm {
 

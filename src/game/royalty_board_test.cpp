@@ -9,8 +9,8 @@
 #include "base/runtime_fault.h"
 #include "base/text_file.h"
 #include "game/score_file.h"
-#include "game/score_store.h"
 #include "game/standings.h"
+#include "records/score_store.h"
 #include "support/door_harness.h"
 
 namespace qzm {

@@ -11,7 +11,7 @@
 #include "base/text.h"
 #include "base/text_file.h"
 #include "game/random_source.h"
-#include "game/score_store.h"
+#include "records/score_store.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
 #include "support/scripted_random.h"
@@ -49,7 +49,7 @@ struct Session {
   }
   // Records 1 to count, answer 1 always the right one; with count 0 an empty file.
   void WriteBank(int count) {
-    std::map<int, test::QuestionSpec> records;
+    std::map<int, QuestionRecord> records;
     for (int n = 1; n <= count; ++n)
       records[n] = {"Question", std::to_string(n), {"One", "Two", "Three", "Four"}, '1'};
     test::WriteQuestionBank(h.Path("MASTER.DAT"), records);

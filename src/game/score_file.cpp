@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/date_time_text.h"
-#include "game/score_store.h"
+#include "records/score_store.h"
 
 namespace qzm {
 

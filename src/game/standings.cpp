@@ -5,7 +5,7 @@
 #include "door/terminal/prompts.h"
 #include "game/royalty_board.h"
 #include "game/score_file.h"
-#include "game/score_store.h"
+#include "records/score_store.h"
 
 namespace qzm {
 

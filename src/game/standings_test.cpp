@@ -7,7 +7,7 @@
 
 #include "base/text_file.h"
 #include "game/score_file.h"
-#include "game/score_store.h"
+#include "records/score_store.h"
 #include "support/door_harness.h"
 
 namespace qzm {

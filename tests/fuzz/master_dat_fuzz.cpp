@@ -1,6 +1,6 @@
 // libFuzzer target for MASTER.DAT: any bytes as the question bank, read through the
 // game's QuestionBank and shown as the question screen shows a question. Every record
-// must decode to fields of their width without NUL bytes, a record past the end (or
+// must show as texts of their fields' widths without NUL bytes, a record past the end (or
 // the zero-padded partial one) must be a question no guess answers, and showing the
 // texts must keep the door's cursor on rows 1-23 and never touch the status rows.
 //
@@ -18,10 +18,10 @@
 #include "base/text.h"
 #include "door/terminal/door_print.h"
 #include "fuzz_checks.h"
-#include "game/question_record.h"
 #include "qzmbank/bank_dump.h"
 #include "qzmbank/master_file.h"
 #include "qzmbank/question_source.h"
+#include "records/question_record.h"
 #include "support/door_harness.h"
 
 namespace {
@@ -35,12 +35,17 @@ constexpr uint8_t kStatusCharacter = '#';
 constexpr uint8_t kStatusAttribute = 0x70;
 
 void CheckRecord(const qzm::QuestionRecord& record) {
-  Require(record.questionPart1.size() == 36 && record.questionPart2.size() == 36);
-  for (const std::string& answer : record.answerTexts) Require(answer.size() == 20);
-  std::string all = record.questionPart1 + record.questionPart2;
-  for (const std::string& answer : record.answerTexts) all += answer;
-  all.push_back(record.correctAnswer);
+  const std::string line = qzm::QuestionLine(record);
+  Require(line.size() >= 37 && line.size() <= 73);
+  std::string all = line;
+  for (int a = 1; a <= 4; ++a) {
+    const std::string answer = qzm::ShownAnswer(record, a);
+    Require(answer.size() == 20);
+    all += answer;
+  }
   Require(all.find('\0') == std::string::npos);
+  Require(qzm::EncodeQuestionRecord(qzm::DecodeQuestionRecord(qzm::EncodeQuestionRecord(record))) ==
+          qzm::EncodeQuestionRecord(record));
   const int number = qzm::CorrectAnswerNumber(record);
   const char key = record.correctAnswer;
   Require(key >= '0' && key <= '9' ? number == key - '0' : number == 0);
@@ -49,9 +54,9 @@ void CheckRecord(const qzm::QuestionRecord& record) {
 // The question and its four answers where the question screen puts them.
 void ShowRecord(qzm::Door& door, const qzm::QuestionRecord& record) {
   qzm::DoorPrint(door, " " + qzm::QuestionLine(record), {.fg = 11, .bg = 6, .row = 5, .column = 2});
-  for (size_t a = 0; a < record.answerTexts.size(); ++a)
-    qzm::DoorPrint(door, " " + qzm::LowerCase(record.answerTexts[a]),
-                   {.fg = 11, .bg = 6, .row = 7 + static_cast<int>(a), .column = 7});
+  for (int a = 1; a <= 4; ++a)
+    qzm::DoorPrint(door, " " + qzm::LowerCase(qzm::ShownAnswer(record, a)),
+                   {.fg = 11, .bg = 6, .row = 6 + a, .column = 7});
   const qzm::SessionRecord& s = door.session;
   Require(s.cursorRow >= 1 && s.cursorRow <= 23 && s.cursorColumn >= 1 && s.cursorColumn <= 80);
 }

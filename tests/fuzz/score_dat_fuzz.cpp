@@ -16,9 +16,9 @@
 #include "fuzz_checks.h"
 #include "game/game.h"
 #include "game/score_file.h"
-#include "game/score_record.h"
-#include "game/score_store.h"
 #include "game/standings.h"
+#include "records/score_record.h"
+#include "records/score_store.h"
 #include "support/door_harness.h"
 #include "support/scripted_random.h"
 

@@ -50,17 +50,11 @@ void PrepareDoor(DoorHarness& harness, const DoorSetup& setup) {
   harness.door.commandLine = {"QZM.CFG"};
 }
 
-std::string QuestionBytes(const QuestionSpec& question) {
-  std::string bytes = PadRight(question.part1, 36) + PadRight(question.part2, 36);
-  for (const std::string& answer : question.answers) bytes += PadRight(answer, 20);
-  return bytes + question.correct;
-}
-
-void WriteQuestionBank(const std::string& path, const std::map<int, QuestionSpec>& records) {
+void WriteQuestionBank(const std::string& path, const std::map<int, QuestionRecord>& records) {
   std::string content;
   for (const auto& [number, question] : records) {
-    content.resize(static_cast<size_t>(number - 1) * 153, '\0');
-    content += QuestionBytes(question);
+    content.resize(static_cast<size_t>(number - 1) * kQuestionRecordLength, '\0');
+    content += EncodeQuestionRecord(question);
   }
   WriteTextFile(path, content, WriteMode::Replace);
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The files a door session starts from (DOOR.SYS and the door configuration QZM.CFG),
 // MASTER.DAT records, and keys that arrive in turn, for tests that run whole games.
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "records/question_record.h"
 #include "support/door_harness.h"
 
 namespace qzm::test {
@@ -29,17 +29,9 @@ void WriteDoorFiles(const std::string& directory, const DoorSetup& setup);
 // The same in the harness's directory, with the door's command line naming QZM.CFG.
 void PrepareDoor(DoorHarness& harness, const DoorSetup& setup = {});
 
-struct QuestionSpec {
-  std::string part1;
-  std::string part2;
-  std::array<std::string, 4> answers;
-  char correct = '1';
-};
-// One 153-byte MASTER.DAT record, every text padded with blanks to its field.
-std::string QuestionBytes(const QuestionSpec& question);
 // MASTER.DAT with the given records; records in between are zero bytes, and the file
 // ends after the highest record given.
-void WriteQuestionBank(const std::string& path, const std::map<int, QuestionSpec>& records);
+void WriteQuestionBank(const std::string& path, const std::map<int, QuestionRecord>& records);
 
 // Each entry arrives at one moment, spacing seconds after the one before (the first
 // spacing seconds from now): on the caller's line, or on the sysop's keyboard for a

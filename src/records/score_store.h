@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/score_record.h"
+#include "records/score_record.h"
 
 namespace qzm {
 

@@ -1,4 +1,4 @@
-#include "game/centre_text.h"
+#include "records/centre_text.h"
 
 #include "base/text.h"
 

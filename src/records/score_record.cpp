@@ -1,4 +1,4 @@
-#include "game/score_record.h"
+#include "records/score_record.h"
 
 #include "base/text.h"
 

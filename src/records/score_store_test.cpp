@@ -1,4 +1,4 @@
-#include "game/score_store.h"
+#include "records/score_store.h"
 
 #include <gtest/gtest.h>
 
