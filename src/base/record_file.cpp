@@ -12,7 +12,9 @@ namespace qzm {
 
 RecordFile::RecordFile(const std::string& path, size_t recordLength, RecordAccess access)
     : recordLength_(recordLength) {
-  int flags = access == RecordAccess::ReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
+  int flags = access == RecordAccess::ReadOnly   ? O_RDONLY
+              : access == RecordAccess::ReadWrite ? (O_RDWR | O_CREAT)
+                                                  : O_RDWR;
   fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd_ < 0)
     Fault(errno == ENOENT && access == RecordAccess::ReadWrite ? kPathNotFound
@@ -64,6 +66,32 @@ void RecordFile::Write(int64_t recordNumber, const std::string& bytes) {
     if (n < 0) Fault(FaultNumberForErrno(errno));
     done += static_cast<size_t>(n);
   }
+}
+
+std::string RecordFile::ReadAll() const {
+  std::string bytes(static_cast<size_t>(LengthBytes()), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fault(FaultNumberForErrno(errno));
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+void RecordFile::Rewrite(std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fault(FaultNumberForErrno(errno));
+    done += static_cast<size_t>(n);
+  }
+  if (::ftruncate(fd_, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd_) != 0)
+    Fault(FaultNumberForErrno(errno));
 }
 
 void RecordFile::LockExclusive() {

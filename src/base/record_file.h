@@ -2,14 +2,16 @@
 // Fixed-length record files: record 1 at byte 0, record n at (n - 1) x length.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qzm {
 
-enum class RecordAccess { ReadOnly, ReadWrite };
+// ReadWrite creates a missing file; UpdateExisting opens one that must be there.
+enum class RecordAccess { ReadOnly, ReadWrite, UpdateExisting };
 
 class RecordFile {
  public:
-  // ReadWrite creates a missing file. Faults as for text files.
+  // Faults as for text files.
   RecordFile(const std::string& path, size_t recordLength, RecordAccess access);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
@@ -20,6 +22,12 @@ class RecordFile {
   // A record beyond the end reads as zero bytes; record numbers below 1 are fault 63.
   std::string Read(int64_t recordNumber) const;
   void Write(int64_t recordNumber, const std::string& bytes);
+  // Every byte of the file, a partial record at the end included.
+  std::string ReadAll() const;
+  // Replaces the whole content in place (the file keeps its identity, so a lock and
+  // other processes' open descriptors stay on it), cuts it to the new length and
+  // waits until it is on disk.
+  void Rewrite(std::string_view bytes);
   // Blocks until this process holds the whole file exclusively (fcntl, so it also
   // works between nodes on a network file system); released on close.
   void LockExclusive();

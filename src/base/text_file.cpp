@@ -24,6 +24,7 @@ int FaultNumberForErrno(int err) {
       return kPermissionDenied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // over the process's file-size limit: as full a disk as it will see
       return kDiskFull;
     default:
       return kPathFileAccessError;

@@ -35,12 +35,13 @@ class InstallTest : public testing::Test {
 
 TEST_F(InstallTest, ThePrefixHoldsEveryFile) {
   for (const char* path :
-       {"bin/qzm", "bin/qzmbank", "share/quizmere/MASTER.DAT", "share/quizmere/SCREENS/WELCOME.ANS",
-        "share/quizmere/SCREENS/WELCOME.ASC", "share/quizmere/SCREENS/INSTRUCT.ANS",
-        "share/quizmere/SCREENS/INSTRUCT.ASC", "share/quizmere/sample/QZM.CFG",
-        "share/quizmere/sample/DOOR.SYS", "share/man/man6/qzm.6.gz", "share/man/man1/qzmbank.1.gz",
-        "share/man/man6/qzmpurge.6.gz", "share/doc/quizmere/README.md",
-        "share/doc/quizmere/copyright", "share/doc/quizmere/changelog.gz"}) {
+       {"bin/qzm", "bin/qzmbank", "bin/qzmpurge", "share/quizmere/MASTER.DAT",
+        "share/quizmere/SCREENS/WELCOME.ANS", "share/quizmere/SCREENS/WELCOME.ASC",
+        "share/quizmere/SCREENS/INSTRUCT.ANS", "share/quizmere/SCREENS/INSTRUCT.ASC",
+        "share/quizmere/sample/QZM.CFG", "share/quizmere/sample/DOOR.SYS",
+        "share/man/man6/qzm.6.gz", "share/man/man1/qzmbank.1.gz", "share/man/man6/qzmpurge.6.gz",
+        "share/doc/quizmere/README.md", "share/doc/quizmere/copyright",
+        "share/doc/quizmere/changelog.gz"}) {
     EXPECT_TRUE(fs::is_regular_file(Installed(path))) << path;
   }
   EXPECT_EQ(fs::file_size(Installed("share/quizmere/MASTER.DAT")), 1750u * 153u);

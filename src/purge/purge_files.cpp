@@ -1,0 +1,44 @@
+#include "purge/purge_files.h"
+
+#include <optional>
+
+#include "base/file_lookup.h"
+#include "base/file_ops.h"
+#include "records/score_record.h"
+
+namespace qzm {
+
+std::string DirectoryPurgeFiles::PathOf(const std::string& name) const {
+  return ResolveFileName(directory_ + "/" + name);
+}
+
+bool DirectoryPurgeFiles::LockScores() {
+  const std::optional<std::string> path = FindFileIgnoringCase(directory_ + "/SCORE.DAT");
+  if (!path) return false;
+  scores_ = std::make_unique<RecordFile>(*path, kScoreRecordLength, RecordAccess::UpdateExisting);
+  scores_->LockExclusive();
+  return true;
+}
+
+std::string DirectoryPurgeFiles::ReadScores() {
+  // Through the locked descriptor: closing any other descriptor of the file would
+  // drop this process's lock.
+  return scores_->ReadAll();
+}
+
+void DirectoryPurgeFiles::WriteBackup(std::string_view bytes) {
+  const std::string work = PathOf("SCORE.WRK");
+  try {
+    WriteFileSynced(work, bytes);
+    RenameFile(work, PathOf("SCORE.OLD"));
+  } catch (...) {
+    RemoveFile(work);
+    throw;
+  }
+}
+
+void DirectoryPurgeFiles::RewriteScores(std::string_view bytes) {
+  scores_->Rewrite(bytes);
+}
+
+}  // namespace qzm

@@ -1,0 +1,80 @@
+#include "purge/purge_old_scores.h"
+
+#include <string>
+#include <string_view>
+
+#include "base/number_text.h"
+#include "base/runtime_fault.h"
+#include "purge/purge_plan.h"
+
+namespace qzm {
+
+namespace {
+
+std::string FaultText(int number) {
+  switch (number) {
+    case kFileNotFound:
+      return "file not found";
+    case kDiskFull:
+      return "disk full";
+    case kPermissionDenied:
+      return "permission denied";
+    case kPathNotFound:
+      return "path not found";
+    case kPathFileAccessError:
+      return "file access error";
+    default:
+      return "error " + NumberText(number);
+  }
+}
+
+// What went wrong at which step, and what it left behind.
+struct Failure {
+  std::string_view step;
+  std::string_view outcome;
+};
+
+constexpr std::string_view kUnchanged = "SCORE.DAT is unchanged";
+
+}  // namespace
+
+int PurgeOldScores(PurgeFiles& files, PurgeScreen& screen, std::ostream& errors,
+                   const PurgeRequest& request) {
+  screen.ShowTitle();
+  Failure failure{"open SCORE.DAT", kUnchanged};
+  try {
+    if (!files.LockScores()) {
+      screen.Line("There is no SCORE.DAT here, so nothing was purged.");
+      screen.Finish();
+      return 0;
+    }
+    failure.step = "read SCORE.DAT";
+    const std::string before = files.ReadScores();
+    const PurgePlan plan = PlanPurge(before, request.today, request.days);
+    failure.step = "write the backup SCORE.OLD";
+    files.WriteBackup(before);
+    failure.step = "rewrite SCORE.DAT";
+    try {
+      files.RewriteScores(plan.keptBytes);
+    } catch (const RuntimeFault&) {
+      try {
+        files.RewriteScores(before);
+        failure.outcome = "it holds every score it held before";
+      } catch (const RuntimeFault&) {
+        failure.outcome = "SCORE.OLD holds every score it held before";
+      }
+      throw;
+    }
+    for (const std::string& line : plan.lines) screen.Line(line);
+    screen.Finish();
+    return 0;
+  } catch (const RuntimeFault& fault) {
+    screen.Finish();
+    errors << "qzmpurge: could not " << failure.step << " (" << FaultText(fault.number)
+           << "); " << failure.outcome << "\n";
+    errors.flush();
+    return kPurgeFailed;
+  }
+}
+
+}  // namespace qzm

@@ -1,0 +1,28 @@
+#pragma once
+// Which records of SCORE.DAT a purge keeps, and what it reports about the others.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/date_time_text.h"
+
+namespace qzm {
+
+struct PurgePlan {
+  std::string keptBytes;           // the kept records in their order, nothing between them
+  std::vector<std::string> lines;  // one per removed record or undated record, in file order
+  int64_t removed = 0;
+};
+
+// A record at least days old (by today's date) is removed and listed by name and date.
+// A record whose playDate is not a date is kept unchanged and listed by its number.
+// A partial record at the end of the file is left out.
+PurgePlan PlanPurge(std::string_view scoreBytes, const CalendarDate& today, int16_t days);
+
+// The age limit from the command tail: its leading decimal number rounded to a whole
+// number of days, halves to the even neighbour; no number at all is 0. Fault 6 when it
+// is outside -32768 to 32767.
+int16_t PurgeDays(std::string_view commandTail);
+
+}  // namespace qzm
