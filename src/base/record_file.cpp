@@ -12,7 +12,7 @@ namespace qzm {
 
 RecordFile::RecordFile(const std::string& path, size_t recordLength, RecordAccess access)
     : recordLength_(recordLength) {
-  int flags = access == RecordAccess::ReadOnly   ? O_RDONLY
+  int flags = access == RecordAccess::ReadOnly    ? O_RDONLY
               : access == RecordAccess::ReadWrite ? (O_RDWR | O_CREAT)
                                                   : O_RDWR;
   fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);

@@ -70,8 +70,8 @@ int PurgeOldScores(PurgeFiles& files, PurgeScreen& screen, std::ostream& errors,
     return 0;
   } catch (const RuntimeFault& fault) {
     screen.Finish();
-    errors << "qzmpurge: could not " << failure.step << " (" << FaultText(fault.number)
-           << "); " << failure.outcome << "\n";
+    errors << "qzmpurge: could not " << failure.step << " (" << FaultText(fault.number) << "); "
+           << failure.outcome << "\n";
     errors.flush();
     return kPurgeFailed;
   }

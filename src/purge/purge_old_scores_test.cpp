@@ -34,8 +34,8 @@ class FailingFiles : public PurgeFiles {
   }
   void RewriteScores(std::string_view bytes) override {
     ++rewrites_;
-    const bool fail = (failing_ == Step::Rewrite && rewrites_ == 1) ||
-                      failing_ == Step::RewriteAndRestore;
+    const bool fail =
+        (failing_ == Step::Rewrite && rewrites_ == 1) || failing_ == Step::RewriteAndRestore;
     if (!fail) return real_.RewriteScores(bytes);
     // Half of it reached the file before the disk filled.
     real_.RewriteScores(bytes.substr(0, bytes.size() / 2));
@@ -87,9 +87,9 @@ TEST_F(PurgeOldScoresTest, KeepsTheYoungScoresAndTheOldFileAsItsBackup) {
   const std::string title = std::string(27, ' ') + "Quizmere DataBase Manager\n" +
                             std::string(17, ' ') + "Quizmere v1.0 - a multiple";
   EXPECT_EQ(out.str().substr(0, title.size()), title);
-  EXPECT_EQ(Listed(), (std::vector<std::string>{
-                          "Old one                        10-01-26       Deleted!",
-                          "Record 4 kept: its date \"99-99-99\" is not a valid date"}));
+  EXPECT_EQ(Listed(),
+            (std::vector<std::string>{"Old one                        10-01-26       Deleted!",
+                                      "Record 4 kept: its date \"99-99-99\" is not a valid date"}));
 }
 
 TEST_F(PurgeOldScoresTest, FilesAreFoundWhateverTheCaseOfTheirNames) {
@@ -107,7 +107,8 @@ TEST_F(PurgeOldScoresTest, WithoutAScoreFileNothingChangesAndTheBackupStays) {
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(Read("SCORE.OLD"), "maybe the only copy");
   EXPECT_FALSE(fs::exists(h.Path("SCORE.DAT")));
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"There is no SCORE.DAT here, so nothing was purged."}));
+  EXPECT_EQ(Listed(),
+            (std::vector<std::string>{"There is no SCORE.DAT here, so nothing was purged."}));
 }
 
 TEST_F(PurgeOldScoresTest, AFaultLeavesEveryScoreInPlaceAndIsNeverASuccess) {

@@ -72,9 +72,9 @@ TEST(PurgePlanTest, KeptRecordsKeepTheirOrderAndBytesAndRemovedOnesAreListed) {
   EXPECT_EQ(KeptNames(plan), (std::vector<std::string>{"Ann1", "Ann2", "Ann3"}));
   EXPECT_EQ(plan.keptBytes.substr(0, 64), file.substr(0, 64));
   EXPECT_EQ(plan.removed, 2);
-  EXPECT_EQ(plan.lines, (std::vector<std::string>{
-                            "Bob1                           01-02-26       Deleted!",
-                            "Bob2                           06-30-25       Deleted!"}));
+  EXPECT_EQ(plan.lines,
+            (std::vector<std::string>{"Bob1                           01-02-26       Deleted!",
+                                      "Bob2                           06-30-25       Deleted!"}));
 }
 
 TEST(PurgePlanTest, UndatedRecordsAreKeptUnchangedAndReportedByNumber) {
@@ -97,9 +97,8 @@ TEST(PurgePlanTest, DaysFromTheCommandTail) {
   struct Case {
     const char* tail;
     int16_t days;
-  } cases[] = {{"30", 30},    {"30.5", 30}, {"31.5", 32}, {"29.6", 30}, {"", 0},
-               {"abc", 0},    {" 7", 7},    {"12 34", 12}, {"-3", -3},  {"2.5", 2},
-               {"32767", 32767}};
+  } cases[] = {{"30", 30}, {"30.5", 30},  {"31.5", 32}, {"29.6", 30}, {"", 0},         {"abc", 0},
+               {" 7", 7},  {"12 34", 12}, {"-3", -3},   {"2.5", 2},   {"32767", 32767}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
     EXPECT_EQ(PurgeDays(c.tail), c.days);
