@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/file_lookup.h"
+#include "base/file_ops.h"
 #include "base/record_file.h"
 #include "base/runtime_fault.h"
 #include "base/text_file.h"
@@ -83,6 +84,38 @@ TEST_F(FilesTest, RecordFileIsOneBasedAndReadsZerosPastTheEnd) {
   EXPECT_EQ(file.Read(3), std::string(4, '\0'));
   EXPECT_EQ(FaultOf([&] { file.Read(0); }), kBadRecordNumber);
   EXPECT_EQ(FaultOf([&] { RecordFile f(Path("none"), 4, RecordAccess::ReadOnly); }), kFileNotFound);
+}
+
+TEST_F(FilesTest, RecordFileRewrittenInPlaceKeepsItsIdentity) {
+  WriteTextFile(Path("r.dat"), "aaaabbbbcc", WriteMode::Replace);
+  EXPECT_EQ(FaultOf([&] { RecordFile f(Path("none"), 4, RecordAccess::UpdateExisting); }),
+            kFileNotFound);
+  EXPECT_FALSE(PathExists(Path("none")));
+  RecordFile file(Path("r.dat"), 4, RecordAccess::UpdateExisting);
+  struct stat before {};
+  ASSERT_EQ(::stat(Path("r.dat").c_str(), &before), 0);
+  EXPECT_EQ(file.ReadAll(), "aaaabbbbcc");
+  file.Rewrite("bbbb");
+  EXPECT_EQ(ReadWholeFile(Path("r.dat")), "bbbb");
+  file.Rewrite("ccccdddd");
+  EXPECT_EQ(file.ReadAll(), "ccccdddd");
+  struct stat after {};
+  ASSERT_EQ(::stat(Path("r.dat").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST_F(FilesTest, SyncedWritesRenamesAndRemovals) {
+  WriteFileSynced(Path("a"), "first");
+  WriteFileSynced(Path("a"), "new");
+  EXPECT_EQ(ReadWholeFile(Path("a")), "new");
+  WriteTextFile(Path("b"), "old", WriteMode::Replace);
+  RenameFile(Path("a"), Path("b"));
+  EXPECT_EQ(ReadWholeFile(Path("b")), "new");
+  EXPECT_FALSE(PathExists(Path("a")));
+  EXPECT_EQ(FaultOf([&] { RenameFile(Path("a"), Path("c")); }), kFileNotFound);
+  EXPECT_EQ(FaultOf([&] { WriteFileSynced(Path("no/such"), "x"); }), kPathNotFound);
+  EXPECT_TRUE(RemoveFile(Path("b")));
+  EXPECT_FALSE(RemoveFile(Path("b")));
 }
 
 TEST_F(FilesTest, FindsAFileWhoseNameDiffersOnlyInCase) {

@@ -2,7 +2,8 @@
 // crash may have left it. Every whole record must read, an append must land right
 // after the last whole record (over a torn tail) without touching the others, and the
 // standings built from the file must be a ranking of all of its records, shown and
-// written as bulletins without a fault.
+// written as bulletins without a fault. qzmpurge's plan for the file must keep or list
+// every whole record, keep them byte for byte in their order, and never fault.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "game/game.h"
 #include "game/score_file.h"
 #include "game/standings.h"
+#include "purge/purge_plan.h"
 #include "records/score_record.h"
 #include "records/score_store.h"
 #include "support/door_harness.h"
@@ -109,11 +111,28 @@ std::string CheckScoreFile(std::string_view bytes) {
   return h.directory;
 }
 
+void CheckPurgePlan(std::string_view bytes) {
+  const size_t whole = bytes.size() / qzm::kScoreRecordLength;
+  const qzm::PurgePlan plan = qzm::PlanPurge(bytes, {2026, 12, 21}, 30);
+  Require(plan.keptBytes.size() % qzm::kScoreRecordLength == 0);
+  const size_t kept = plan.keptBytes.size() / qzm::kScoreRecordLength;
+  Require(kept + static_cast<size_t>(plan.removed) == whole);
+  Require(plan.lines.size() >= static_cast<size_t>(plan.removed));
+  size_t next = 0;
+  for (size_t i = 0; i < whole && next < kept; ++i)
+    if (bytes.substr(i * qzm::kScoreRecordLength, qzm::kScoreRecordLength) ==
+        std::string_view(plan.keptBytes)
+            .substr(next * qzm::kScoreRecordLength, qzm::kScoreRecordLength))
+      ++next;
+  Require(next == kept);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes = qzm::test::FuzzBytes(data, size);
   CheckDecode(bytes);
+  CheckPurgePlan(bytes);
   qzm::test::NoDescriptorLeak noLeak;
   qzm::test::RequireRemoved(CheckScoreFile(bytes));
   return 0;
