@@ -1,0 +1,85 @@
+// The door library's top-ten list through real sessions of the example door: a caller
+// on a pseudo-terminal enters a score, sees the list, and the BBS gets both bulletins.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "e2e/caller_line.h"
+#include "e2e/door_directory.h"
+#include "e2e/door_process.h"
+
+namespace qzm::test {
+namespace {
+
+class TopTenDoorTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = std::make_unique<DoorDirectory>(DoorSetup{});
+    ASSERT_TRUE(directory_->Ready());
+  }
+  // One caller's session: the score typed, then the answer to the question.
+  void Session(const std::string& score, const std::string& answer) {
+    CallerLine line(LineKind::PseudoTerminal);
+    ASSERT_TRUE(line.IsOpen());
+    ChildProcess door({.arguments = {TOPTEN_DOOR_BINARY, "QZM.CFG", "--device", line.DevicePath(),
+                                     "--local-console", "off"},
+                       .directory = directory_->Path()});
+    ASSERT_TRUE(door.Started());
+    line.ReleaseDoorFd();
+    auto expect = [&](std::string_view text) {
+      ASSERT_TRUE(line.WaitFor(text, deadline_)) << "waiting for \"" << text << "\"\n"
+                                                 << line.Tail();
+    };
+    ASSERT_NO_FATAL_FAILURE(expect("What did you score? "));
+    line.Type(score + "\r");
+    ASSERT_NO_FATAL_FAILURE(expect("Would you like to see the Top Ten List? [Y/n] > "));
+    line.Type(answer);
+    if (answer != "n") {
+      ASSERT_NO_FATAL_FAILURE(expect("to Continue"));
+      shown_.clear();
+      for (int row = 1; row <= 14; ++row) shown_.push_back(line.Screen().RowText(row));
+      line.Type("\r");
+    }
+    const std::optional<int> status = door.WaitForExit(deadline_);
+    ASSERT_TRUE(status.has_value()) << line.Tail();
+    EXPECT_EQ(*status, 0);
+  }
+
+  const Deadline deadline_ = SecondsFromNow(20);
+  std::unique_ptr<DoorDirectory> directory_;
+  std::vector<std::string> shown_;
+};
+
+TEST_F(TopTenDoorTest, CallersScoresReachTheListAndItsBulletins) {
+  ASSERT_NO_FATAL_FAILURE(Session("4321", "\r"));
+  ASSERT_EQ(shown_.size(), 14u);
+  EXPECT_EQ(Trim(shown_[0]), "Top Ten Demo Top Ten Scores");
+  const std::string first =
+      PadRight("           1. " + std::string(kCallerName), 56) + "      4321";
+  const std::string tenth = PadRight("          10. NO NAME", 56) + "         0";
+  EXPECT_EQ(shown_[3].substr(0, first.size()), first);
+  EXPECT_EQ(shown_[12].substr(0, tenth.size()), tenth);
+
+  const std::vector<std::string> data = directory_->Lines("TTDEMO.BUL");
+  ASSERT_EQ(data.size(), 11u);
+  EXPECT_EQ(data[0], "TTDEMO.BLT");
+  EXPECT_EQ(data[1], std::string(" 4321 ,") + kCallerName);
+  const std::vector<std::string> plain = directory_->Lines("TTDEMO.BLT");
+  const std::vector<std::string> ansi = directory_->Lines("TTDEMOG.BLT");
+  ASSERT_EQ(plain.size(), 14u);
+  ASSERT_EQ(ansi.size(), 14u);
+  EXPECT_EQ(plain[3], first);
+  EXPECT_EQ(plain[12], tenth);
+  EXPECT_EQ(ansi[3], std::string("\x1b[1;31;40m\x1b[11C 1. ") + kCallerName +
+                         "\x1b[1;31;40m\x1b[36C      4321");
+
+  // The same caller's lower score leaves the best one standing; "n" skips the list.
+  ASSERT_NO_FATAL_FAILURE(Session("12", "n"));
+  EXPECT_EQ(directory_->Lines("TTDEMO.BUL")[1], std::string(" 4321 ,") + kCallerName);
+}
+
+}  // namespace
+}  // namespace qzm::test
