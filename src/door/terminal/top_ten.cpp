@@ -26,6 +26,12 @@ std::string DataFileName(const Door& door) {
   return ResolveFileName(Trim(door.session.doorId) + ".BUL");
 }
 
+// Every node locks the same file for the whole read-change-write of the list: one that
+// is never replaced, unlike the data file, which each update replaces whole.
+std::string LockFileName(const std::string& dataPath) {
+  return dataPath + ".LCK";
+}
+
 // The data file's lines; nothing when it is missing or was damaged (and is now gone).
 std::optional<std::vector<std::string>> ReadDataFile(const std::string& path) {
   if (!FindFileIgnoringCase(path)) return std::nullopt;
@@ -35,6 +41,18 @@ std::optional<std::vector<std::string>> ReadDataFile(const std::string& path) {
     return std::nullopt;
   }
   return SplitLines(content);
+}
+
+// As ReadDataFile, but a good file is read without the lock, which a read-only
+// directory could not give. A damaged one is looked at again under the lock before it
+// goes, so that it is never removed just after an update put a good one in its place.
+std::optional<std::vector<std::string>> ListToShow(const std::string& path) {
+  if (!FindFileIgnoringCase(path)) return std::nullopt;
+  const std::string content = ReadWholeFile(path);
+  if (content.size() >= kDamagedBelow) return SplitLines(content);
+  RecordFile lock(LockFileName(path), 1, RecordAccess::ReadWrite);
+  lock.LockExclusive();
+  return ReadDataFile(path);
 }
 
 std::string UpdatedStamp(Door& door) {
@@ -47,9 +65,7 @@ template <typename Rule>
 void UpdateTopTen(Door& door, double score, Rule enter) {
   SessionRecord& s = door.session;
   const std::string dataPath = DataFileName(door);
-  // Every node locks the same file, one that is never replaced, for the whole
-  // read-change-write: the data file itself is replaced by each update.
-  RecordFile lock(dataPath + ".LCK", 1, RecordAccess::ReadWrite);
+  RecordFile lock(LockFileName(dataPath), 1, RecordAccess::ReadWrite);
   lock.LockExclusive();
   std::optional<std::vector<std::string>> lines = ReadDataFile(dataPath);
   if (!lines) {
@@ -99,8 +115,8 @@ void ShowTopTenBulletin(Door& door, std::string_view ask) {
     DoorInput(door, 1, 0, 10, 0);
     if (UpperCase(door.session.lastInput) == "N") return;
   }
-  const std::optional<std::vector<std::string>> lines = ReadDataFile(DataFileName(door));
-  if (!lines) return SayNotFound(door);
+  const std::optional<std::vector<std::string>> lines = ListToShow(DataFileName(door));
+  if (!lines || lines->empty()) return SayNotFound(door);
   door.session.topTenHeader = lines->front();
   // A bulletin that is gone (the sysop removed it) is as good as no list.
   const std::optional<std::string> bulletin = FindFileIgnoringCase(door.session.topTenHeader);

@@ -10,8 +10,9 @@ namespace qzm {
 
 // Enters userName's score and rewrites the data file and both bulletins. Best keeps a
 // caller's best score; Latest keeps the caller's latest, higher or lower. Two nodes
-// updating at once wait for each other, so both scores count; each file is replaced
-// whole, so a reader never sees half of one.
+// updating at once wait for each other (on the lock file doorId + ".BUL.LCK", which
+// stays), so both scores count; each file is replaced whole, so a reader never sees
+// half of one.
 void UpdateTopTenBest(Door& door, double score);
 void UpdateTopTenLatest(Door& door, double score);
 
