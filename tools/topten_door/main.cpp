@@ -54,8 +54,10 @@ int main(int argc, char** argv) {
                  LaunchUsage("toptendoor").c_str());
     return options.help ? 0 : 2;
   }
-  RealServices services(
-      {.stdio = options.stdio, .device = options.device, .localConsole = options.localConsole});
+  RealServices services({.stdio = options.stdio,
+                         .device = options.device,
+                         .localConsole = options.localConsole,
+                         .shareDirectory = {}});
   Door door(services.clock, *services.serial, services.screen, *services.keyboard);
   door.commandLine = options.doorArguments;
   door.events.hangUpRequested = [&services] { return services.signals.HangUpRequested(); };
