@@ -138,7 +138,7 @@ std::vector<Diagnostic> CheckEntries(const std::vector<BankEntry>& entries) {
   return problems;
 }
 
-std::vector<Diagnostic> CheckSources(const std::vector<SourceText>& sources) {
+CheckReport CheckSources(const std::vector<SourceText>& sources) {
   std::vector<Diagnostic> problems;
   std::vector<BankEntry> entries;
   for (const auto& source : sources) {
@@ -150,17 +150,20 @@ std::vector<Diagnostic> CheckSources(const std::vector<SourceText>& sources) {
   std::vector<Diagnostic> found = CheckEntries(entries);
   problems.insert(problems.end(), found.begin(), found.end());
   CheckSubjectCounts(problems, entries);
+  WritingFindings writing = CheckWriting(entries);
+  problems.insert(problems.end(), writing.errors.begin(), writing.errors.end());
   auto order = [&](const Diagnostic& d) {
     auto file = std::find_if(sources.begin(), sources.end(),
                              [&](const SourceText& s) { return s.file == d.where.file; });
     return std::make_pair(file - sources.begin(), d.where.line);
   };
-  std::stable_sort(problems.begin(), problems.end(),
-                   [&](const Diagnostic& a, const Diagnostic& b) { return order(a) < order(b); });
-  return problems;
+  auto byPlace = [&](const Diagnostic& a, const Diagnostic& b) { return order(a) < order(b); };
+  std::stable_sort(problems.begin(), problems.end(), byPlace);
+  std::stable_sort(writing.warnings.begin(), writing.warnings.end(), byPlace);
+  return {std::move(problems), std::move(writing.warnings), std::move(writing.shares)};
 }
 
-std::vector<Diagnostic> CheckMasterFile(const std::string& file, std::string_view bytes) {
+CheckReport CheckMasterFile(const std::string& file, std::string_view bytes) {
   std::vector<Diagnostic> problems;
   Place whole{file, 0, 0};
   if (size_t over = bytes.size() % kRecordLength; over != 0)
@@ -200,10 +203,14 @@ std::vector<Diagnostic> CheckMasterFile(const std::string& file, std::string_vie
   }
   std::vector<Diagnostic> found = CheckEntries(entries);
   problems.insert(problems.end(), found.begin(), found.end());
-  std::stable_sort(problems.begin(), problems.end(), [](const Diagnostic& a, const Diagnostic& b) {
+  WritingFindings writing = CheckWriting(entries);
+  problems.insert(problems.end(), writing.errors.begin(), writing.errors.end());
+  auto byRecord = [](const Diagnostic& a, const Diagnostic& b) {
     return a.where.record < b.where.record;
-  });
-  return problems;
+  };
+  std::stable_sort(problems.begin(), problems.end(), byRecord);
+  std::stable_sort(writing.warnings.begin(), writing.warnings.end(), byRecord);
+  return {std::move(problems), std::move(writing.warnings), std::move(writing.shares)};
 }
 
 }  // namespace qzm::bank

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "qzmbank/bank_check_writing.h"
 #include "qzmbank/bank_entry.h"
 
 namespace qzm::bank {
@@ -16,16 +17,24 @@ namespace qzm::bank {
 // of blanks aside).
 std::vector<Diagnostic> CheckEntries(const std::vector<BankEntry>& entries);
 
+// All that check finds in one bank. Errors are faults a caller would meet; warnings are
+// things to look at that may be right as they are.
+struct CheckReport {
+  std::vector<Diagnostic> errors;
+  std::vector<Diagnostic> warnings;
+  std::vector<LongestAnswerShare> shares;
+};
+
 struct SourceText {
   std::string file;
   std::string utf8;
 };
 
-// Sources of one bank together: their syntax, the entries, and whether each subject
-// fills its record range exactly. Sorted by file (in the order given) and line.
-std::vector<Diagnostic> CheckSources(const std::vector<SourceText>& sources);
+// Sources of one bank together: their syntax, the entries, whether each subject fills its
+// record range exactly, and their writing. Sorted by file (in the order given) and line.
+CheckReport CheckSources(const std::vector<SourceText>& sources);
 
 // A MASTER.DAT image: whole records only, exactly 1,750 of them, and their entries.
-std::vector<Diagnostic> CheckMasterFile(const std::string& file, std::string_view bytes);
+CheckReport CheckMasterFile(const std::string& file, std::string_view bytes);
 
 }  // namespace qzm::bank

@@ -27,9 +27,10 @@ std::vector<SourceText> Bank(const std::string& firstBlock) {
   return sources;
 }
 
-std::vector<std::string> Formatted(const std::vector<Diagnostic>& problems) {
+std::vector<std::string> Formatted(const CheckReport& report) {
   std::vector<std::string> lines;
-  for (const auto& problem : problems) lines.push_back(FormatDiagnostic(problem));
+  for (const auto& problem : report.errors) lines.push_back(FormatDiagnostic(problem));
+  for (const auto& problem : report.warnings) lines.push_back(FormatDiagnostic(problem));
   return lines;
 }
 
@@ -46,7 +47,9 @@ TEST(CheckSourcesTest, ReportsEachProblemWithFileAndLine) {
       {"Q Mail?\n+ a\n- a@b@c\n- c\n- d\n\n", {"s1.txt:4: answer 2 has two '@'" + highlight}},
       {"Q Capital of France?\n+ Paris\n- Lyon\n- PARIS \n- Nice\n\n",
        {"s1.txt:5: trailing blank",
-        "s1.txt:5: answer 3 reads the same as answer 1 in lower case ('paris')"}},
+        "s1.txt:5: answer 3 reads the same as answer 1 in lower case ('paris')",
+        "s1.txt:5: warning: answer 3 'PARIS' shows as 'paris'; check it still reads right "
+        "(capitals lost)"}},
       {"Q  Leading?\n+  a\n- b\n- c\n- d\n\n",
        {"s1.txt:2: question starts with a blank", "s1.txt:3: answer 1 starts with a blank"}},
       {"Q FILLER  question 2-7?\n+ a\n- b\n- c\n- d\n\n",
@@ -108,7 +111,9 @@ TEST(CheckMasterFileTest, ReportsSizeCountsAndRecords) {
         "questions"}},
       {"same answers",
        std::string(clean).replace(at(10, 92), 20, PadRight("RIGHT 1-10", 20)),
-       {"M.DAT: record 10: answer 2 reads the same as answer 1 in lower case ('right 1-10')"}},
+       {"M.DAT: record 10: answer 2 reads the same as answer 1 in lower case ('right 1-10')",
+        "M.DAT: record 10: warning: answer 2 'RIGHT 1-10' shows as 'right 1-10'; check it still "
+        "reads right (capitals lost)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

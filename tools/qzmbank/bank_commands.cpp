@@ -46,9 +46,16 @@ qzmbank check SOURCE... | MASTER.DAT...
   not 1750 whole records, blank records, empty answers, a right answer that is not
   one of 1-4, duplicate questions (across all files, ignoring case), answers that read
   the same in lower case, two equal highlight markers (@ ^ | ~ ` { }) in one text,
-  control characters, and leading or trailing blanks. Files named *.DAT (any case)
-  are checked as MASTER.DAT, each on its own; all others together as one bank's
-  sources. The exit status is 0 only when nothing was found.
+  control characters, and leading or trailing blanks. Also the writing: a question
+  that names its right answer or a stem of it and no wrong one, a question ending on
+  an article or preposition before its '?', a right answer named in another
+  question, and two questions with the same answer and mostly the same words.
+  Warnings: answers with two capitals in a row (the game shows answers in lower
+  case), and a subject whose right answer is the strictly longest one more than 3
+  points more often than a random place would give. A summary closes the list.
+  Files named *.DAT (any case) are checked as MASTER.DAT, each on its own; all
+  others together as one bank's sources. The exit status is 0 when no errors were
+  found, warnings aside.
 
 qzmbank help | --help | COMMAND --help
   Shows this text.
@@ -205,24 +212,30 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   std::optional<Arguments> parsed = ParseArguments(args, false, usage);
   if (!parsed) return kUsage;
   if (parsed->files.empty()) return usage("check needs sources or a MASTER.DAT");
-  std::vector<Diagnostic> problems;
+  std::vector<CheckReport> reports;
   std::vector<SourceText> sources;
   for (const auto& file : parsed->files) {
     std::string content;
     if (!ReadInput(file, &content, err)) return kUsage;
-    if (IsMasterFileName(file)) {
-      std::vector<Diagnostic> found = CheckMasterFile(file, content);
-      problems.insert(problems.end(), found.begin(), found.end());
-    } else {
+    if (IsMasterFileName(file))
+      reports.push_back(CheckMasterFile(file, content));
+    else
       sources.push_back({file, std::move(content)});
-    }
   }
-  if (!sources.empty()) {
-    std::vector<Diagnostic> found = CheckSources(sources);
-    problems.insert(problems.end(), found.begin(), found.end());
+  if (!sources.empty()) reports.insert(reports.begin(), CheckSources(sources));
+  size_t errors = 0;
+  size_t warnings = 0;
+  for (const auto& report : reports) {
+    Print(out, report.errors);
+    Print(out, report.warnings);
+    errors += report.errors.size();
+    warnings += report.warnings.size();
   }
-  Print(out, problems);
-  return problems.empty() ? kOk : kFound;
+  for (const auto& report : reports)
+    for (const auto& share : report.shares) out << FormatShare(share) << "\n";
+  out << errors << (errors == 1 ? " error, " : " errors, ") << warnings
+      << (warnings == 1 ? " warning" : " warnings") << "\n";
+  return errors == 0 ? kOk : kFound;
 }
 
 }  // namespace
