@@ -186,7 +186,7 @@ bool IsCommonWord(std::string_view word, const std::set<std::string, std::less<>
 }
 
 // The names by which a right answer could be given away elsewhere: the answer as written,
-// if it is a name, and the last word of a name of several capitalised words ("Beethoven").
+// if it is a name, and the surname of what looks like a person's name ("Beethoven").
 std::vector<std::string> LeakNames(std::string_view answer,
                                    const std::set<std::string, std::less<>>& lowerCase) {
   std::vector<std::string> names;
@@ -197,15 +197,20 @@ std::vector<std::string> LeakNames(std::string_view answer,
     if (!IsCommonWord(whole, lowerCase)) names.push_back(whole);
     return names;
   }
+  std::vector<std::string> words = Words(whole);
+  if (std::all_of(words.begin(), words.end(),
+                  [&](const std::string& word) { return lowerCase.contains(word); }))
+    return names;  // "The father", "The host nation": words, not a name
   names.push_back(whole);
   std::string last = whole.substr(blank + 1);
-  bool allCapitalised = true;
-  for (size_t at = 0; at < whole.size(); at = whole.find(' ', at) + 1) {
-    allCapitalised = allCapitalised && IsUpper(whole[at]);
-    if (whole.find(' ', at) == std::string::npos) break;
-  }
-  if (allCapitalised && !whole.starts_with("The ") && last.size() >= 5 &&
-      LetterCount(last) == last.size() && !IsCommonWord(last, lowerCase))
+  bool capitalised = IsUpper(last[0]);  // inner words may be "van", "de", "of"
+  // A first word such as "South" or "New" makes a place, whose last word names another.
+  static const std::set<std::string, std::less<>> kPlaceWords = {
+      "cape", "east", "great", "lake", "mount", "new", "north", "port", "south", "west"};
+  std::string first = LowerCase(whole.substr(0, whole.find(' ')));
+  bool personLike = !lowerCase.contains(first) && !kPlaceWords.contains(first);
+  if (capitalised && personLike && last.size() >= 5 && LetterCount(last) == last.size() &&
+      !IsCommonWord(last, lowerCase))
     names.push_back(last);
   return names;
 }

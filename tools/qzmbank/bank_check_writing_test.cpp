@@ -61,6 +61,16 @@ TEST(CheckWritingTest, ReportsEachFaultOnceAndPassesItsNearMiss) {
        Block("Who composed \"The Firebird\"?", "Igor Stravinsky") +
            Block("Which Stravinsky ballet caused a riot in 1913?", "The Rite of Spring"),
        {"t.txt:2: right answer 'Stravinsky' is named in the question at t.txt:8 (cross-leak)"}},
+      {"a surname gives a person away",
+       Block("Who composed the \"Moonlight Sonata\"?", "L. van Beethoven") +
+           Block("How many symphonies did Beethoven finish?", "Nine"),
+       {"t.txt:2: right answer 'Beethoven' is named in the question at t.txt:8 (cross-leak)"}},
+      {"the last word of a place or of plain words is no surname",
+       Block("Which country grows rooibos tea?", "South Africa") +
+           Block("Which desert covers northern Africa?", "Sahara") +
+           Block("Which penguin parent keeps the egg warm?", "The father") +
+           Block("Who is the father of genetics?", "Gregor Mendel"),
+       {}},
       {"a common word with a capital is no name",
        Block("How many suits has a deck of cards?", "Four") +
            Block("Who composed \"The Four Seasons\"?", "Vivaldi") +
