@@ -24,8 +24,9 @@ const std::set<std::string, std::less<>> kStopWords = {
 
 // Articles and prepositions: a question that ends on one has lost its last word.
 const std::set<std::string, std::less<>> kDanglingWords = {
-    "a",    "an",   "the",  "of", "in",    "on",   "at",   "to",  "for", "by",  "with",
-    "from", "into", "onto", "as", "about", "than", "upon", "via", "per", "and", "or"};
+    "a",    "about", "against", "an",   "and",    "as",   "at",   "between", "by",
+    "for",  "from",  "in",      "into", "of",     "on",   "onto", "or",      "per",
+    "than", "the",   "through", "to",   "toward", "upon", "via",  "with",    "within"};
 
 bool IsWordByte(char c) {
   auto byte = static_cast<unsigned char>(c);
