@@ -26,10 +26,12 @@ class BankRoundTripTest : public ::testing::Test {
   int Run(std::vector<std::string> args) {
     std::ostringstream out, err;
     int status = RunQzmbank(args, out, err);
+    out_ = out.str();
     err_ = err.str();
     return status;
   }
   std::filesystem::path dir_;
+  std::string out_;
   std::string err_;
 };
 
@@ -94,6 +96,45 @@ TEST_F(BankRoundTripTest, BuildEncodesCp437AndDumpGivesTheSourceBack) {
     rebuild.push_back(Path(std::string("dump/") + name + ".txt"));
   ASSERT_EQ(Run(rebuild), 0) << err_;
   EXPECT_EQ(ReadWholeFile(Path("AGAIN.DAT")), bytes);
+}
+
+// Warnings are listed after the errors and leave the exit status alone; the summary closes.
+TEST_F(BankRoundTripTest, CheckSeparatesWarningsFromErrorsAndSumsUp) {
+  std::vector<std::string> check = {"check"};
+  for (const auto& range : kSubjects) {
+    std::string text = "subject " + std::to_string(range.subject) + "\n";
+    for (int i = 1; i <= range.Size(); ++i) {
+      std::string id = std::to_string(range.subject) + "-" + std::to_string(i);
+      std::string right = range.subject == 2 && i == 1 ? "DNA" : "Yes " + id;
+      text += "Q Filler question " + id + "?\n+ " + right + "\n- Wrong " + id + " a\n- Wrong " +
+              id + " b\n- Wrong " + id + " c\n\n";
+    }
+    WriteTextFile(Path(std::string(range.sourceName)), text, WriteMode::Replace);
+    check.push_back(Path(std::string(range.sourceName)));
+  }
+  const std::string shares =
+      "subject 1 (Potpourri): right answer strictly longest in 0 of 250 (0.0 %); a random place "
+      "gives 0.0 %\n"
+      "subject 2 (Science and Nature): right answer strictly longest in 0 of 500 (0.0 %); a "
+      "random place gives 0.0 %\n"
+      "subject 3 (Sports and Recreation): right answer strictly longest in 0 of 500 (0.0 %); a "
+      "random place gives 0.0 %\n"
+      "subject 4 (Entertainment): right answer strictly longest in 0 of 500 (0.0 %); a random "
+      "place gives 0.0 %\n";
+  const std::string dna = Path("science_nature.txt") +
+                          ":3: warning: answer 1 'DNA' shows as 'dna'; check it still reads right "
+                          "(capitals lost)\n";
+  EXPECT_EQ(Run(check), 0) << err_;
+  EXPECT_EQ(out_, dna + shares + "0 errors, 1 warning\n");
+
+  std::string potpourri = ReadWholeFile(Path("potpourri.txt"));
+  potpourri.replace(potpourri.find("Filler question 1-1?"), 20, "A score of one under par is a?");
+  WriteTextFile(Path("potpourri.txt"), potpourri, WriteMode::Replace);
+  EXPECT_EQ(Run(check), 1) << err_;
+  EXPECT_EQ(out_, Path("potpourri.txt") +
+                      ":2: question ends on 'a' before the '?', so its last words are missing "
+                      "(clipped ending)\n" +
+                      dna + shares + "1 error, 1 warning\n");
 }
 
 // Records the sources would never produce, as an old board's bank may hold them.
