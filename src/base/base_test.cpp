@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "base/cp437.h"
 #include "base/date_time_text.h"
 #include "base/number_text.h"
@@ -32,10 +35,40 @@ TEST(NumberText, SignPosition) {
   EXPECT_EQ(NumberText(12), "12");
   EXPECT_EQ(SignedText(0), " 0");
   EXPECT_EQ(SignedText(-1), "-1");
-  EXPECT_EQ(DoubleText(12.0), "12");
-  EXPECT_EQ(DoubleText(0.1), "0.1");
-  EXPECT_EQ(DoubleText(1234.5), "1234.5");
   EXPECT_EQ(SignedDoubleText(3), " 3");
+}
+
+TEST(NumberText, DoublesAreWrittenWithoutExponentAndReadBackExactly) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {12.0, "12"},
+      {0.1, "0.1"},
+      {1234.5, "1234.5"},
+      {100000, "100000"},
+      {1000000, "1000000"},
+      {-1000000, "-1000000"},
+      {2147483647, "2147483647"},
+      {1e15, "1000000000000000"},
+      {1e21, "1000000000000000000000"},
+      {123456789.25, "123456789.25"},
+      {0.0001, "0.0001"},
+      {0.000001, "0.000001"},
+      {-0.0000025, "-0.0000025"},
+      {1e-10, "0.0000000001"},
+      {-0.0, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DoubleText(c.value), c.text);
+  }
+  for (double value : {1e300, -1e300, 5e-324, 1.0 / 3, 2.0 / 3 * 1e7, 9007199254740993.0}) {
+    SCOPED_TRACE(value);
+    std::string text = DoubleText(value);
+    EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+  }
 }
 
 TEST(NumberText, LeadingNumberOfDropFileLines) {

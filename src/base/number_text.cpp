@@ -19,8 +19,11 @@ std::string SignedText(int64_t value) {
 
 std::string DoubleText(double value) {
   if (value == 0) return "0";
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // Boards read these back as plain numbers, so never an exponent: fixed notation, in
+  // the fewest digits that read back as the same value. The widest finite double in
+  // fixed form (the smallest subnormal) needs a little over 750 characters.
+  char buffer[800];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return std::string(buffer, result.ptr);
 }
 
