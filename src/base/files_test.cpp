@@ -73,6 +73,57 @@ TEST_F(FilesTest, FaultNumbersOfFailedOpens) {
   chmod(dir_.c_str(), 0700);
 }
 
+TEST_F(FilesTest, ReplaceWritesThroughLinksAndKeepsModeAndGroup) {
+  std::filesystem::create_directory(Path("board"));
+  WriteTextFile(Path("board/DOOR.SYS"), "old\r\n", WriteMode::Replace);
+  ASSERT_EQ(chmod(Path("board/DOOR.SYS").c_str(), 0600), 0);
+  // A relative link to an absolute link to the board's file.
+  ASSERT_EQ(symlink(Path("board/DOOR.SYS").c_str(), Path("abs.lnk").c_str()), 0);
+  ASSERT_EQ(symlink("abs.lnk", Path("DOOR.SYS").c_str()), 0);
+  // Another owner (as root) or another group of ours shows they are carried over.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(Path("board/DOOR.SYS").c_str(), 4321, 4321), 0);
+  } else {
+    gid_t groups[64];
+    int count = getgroups(64, groups);
+    for (int i = 0; i < count; ++i) {
+      if (groups[i] != getegid() &&
+          chown(Path("board/DOOR.SYS").c_str(), static_cast<uid_t>(-1), groups[i]) == 0)
+        break;
+    }
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(Path("board/DOOR.SYS").c_str(), &before), 0);
+
+  WriteTextFile(Path("DOOR.SYS"), "new\r\n", WriteMode::Replace);
+
+  struct stat link {
+  }, after{};
+  ASSERT_EQ(lstat(Path("DOOR.SYS").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  ASSERT_EQ(lstat(Path("abs.lnk").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_EQ(ReadWholeFile(Path("board/DOOR.SYS")), "new\r\n");
+  ASSERT_EQ(stat(Path("board/DOOR.SYS").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0600u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_NE(after.st_ino, before.st_ino);  // still replaced whole, never rewritten in place
+  // The temporary file was made beside the target, not beside the link.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("board")),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(FilesTest, ReplaceThroughADanglingLinkCreatesItsTarget) {
+  ASSERT_EQ(symlink(Path("later.txt").c_str(), Path("link.txt").c_str()), 0);
+  WriteTextFile(Path("link.txt"), "x", WriteMode::Replace);
+  EXPECT_EQ(ReadWholeFile(Path("later.txt")), "x");
+  struct stat info {};
+  ASSERT_EQ(stat(Path("later.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
 TEST_F(FilesTest, RecordFileIsOneBasedAndReadsZerosPastTheEnd) {
   RecordFile file(Path("r.dat"), 4, RecordAccess::ReadWrite);
   file.Write(2, "bbbb");

@@ -102,6 +102,37 @@ std::string ParentDirectory(const std::string& path) {
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// Boards often link their drop file from the node's directory; replacing the link by a
+// plain file would leave the board reading its own old file, so the link's final
+// target is what gets replaced. A chain that never ends is left to rename to refuse.
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<size_t>(n) >= target.size()) return current;
+    target.resize(static_cast<size_t>(n));
+    current = target.starts_with('/') ? target : ParentDirectory(current) + "/" + target;
+  }
+  return current;
+}
+
+// The board reads the file back as its own user, so the new file keeps the old one's
+// owner and group where the door may set them, and its mode (after the chown, which
+// may clear set-id bits).
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+  struct stat mine {};
+  if (::fstat(fd, &mine) == 0 && (mine.st_uid != old.st_uid || mine.st_gid != old.st_gid)) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Without the right to give the file away, a member of its group can still keep that.
+      [[maybe_unused]] int ignored = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+  }
+  ::fchmod(fd, old.st_mode & 07777);
+}
 }  // namespace
 
 void WriteTextFile(const std::string& path, std::string_view content, WriteMode mode) {
@@ -112,20 +143,23 @@ void WriteTextFile(const std::string& path, std::string_view content, WriteMode 
     if (::close(fd) != 0) Fault(FaultNumberForErrno(errno));
     return;
   }
-  std::string directory = ParentDirectory(path);
+  const std::string target = FollowLinks(path);
+  std::string directory = ParentDirectory(target);
   std::string temp = directory + "/.qzm-write-XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) Fault(errno == ENOENT ? kPathNotFound : FaultNumberForErrno(errno));
-  // Keep the permissions of the file being replaced, or the usual ones for a new file.
   struct stat old {};
-  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  if (::stat(target.c_str(), &old) == 0)
+    KeepOwnerAndMode(fd, old);
+  else
+    ::fchmod(fd, 0644);  // the usual mode for a new file
   try {
     WriteAll(fd, content);
   } catch (...) {
     ::unlink(temp.c_str());
     throw;
   }
-  if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
     Fault(FaultNumberForErrno(err));

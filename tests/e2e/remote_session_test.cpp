@@ -2,8 +2,11 @@
 // or on the door's standard streams, keys typed as the screens ask for them.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -126,6 +129,34 @@ TEST_F(RemoteSessionTest, SigtermEndsTheSessionLikeALostCarrier) {
   door_->Signal(SIGTERM);
   ASSERT_NO_FATAL_FAILURE(ExpectExitStatus(0));
   ExpectDoorSysWrittenBack();
+}
+
+// Boards link a node's drop file from a directory of their own and keep it private;
+// the written-back file must be the board's own, still private and still theirs.
+TEST_F(RemoteSessionTest, DropFileIsWrittenBackThroughItsLinkKeepingModeAndOwner) {
+  ASSERT_NO_FATAL_FAILURE(StartDoor(LineKind::PseudoTerminal));
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  // The door read DOOR.SYS at start-up; what it writes back goes through the link made now.
+  std::filesystem::create_directory(directory_->PathOf("node3"));
+  std::filesystem::rename(directory_->PathOf("DOOR.SYS"), directory_->PathOf("node3/DOOR.SYS"));
+  std::filesystem::create_symlink("node3/DOOR.SYS", directory_->PathOf("DOOR.SYS"));
+  ASSERT_EQ(chmod(directory_->PathOf("node3/DOOR.SYS").c_str(), 0600), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(directory_->PathOf("node3/DOOR.SYS").c_str(), 4321, 4321), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(directory_->PathOf("node3/DOOR.SYS").c_str(), &before), 0);
+
+  line_->Type("Q");
+  ASSERT_NO_FATAL_FAILURE(Expect("Thank you for using"));
+  ASSERT_NO_FATAL_FAILURE(ExpectExitStatus(0));
+  EXPECT_TRUE(std::filesystem::is_symlink(directory_->PathOf("DOOR.SYS")));
+  ExpectDoorSysWrittenBack();  // read through the link: the board's file
+  struct stat after {};
+  ASSERT_EQ(stat(directory_->PathOf("node3/DOOR.SYS").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0600u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
 }
 
 TEST_F(RemoteSessionTest, FullGameIsScoredAndPosted) {
