@@ -40,10 +40,9 @@ void PrepareGameDirectories(Game& game) {
   GameSettings& settings = game.settings;
   settings.usersDirectory = GameDirectory(start.path, "USERS");
   settings.screensDirectory = GameDirectory(start.path, "SCREENS");
-  if (!DirectoryExists(settings.usersDirectory)) {
-    if (int error = MakeDirectory(settings.usersDirectory); error != 0)
-      Fault(FaultNumberForErrno(error));
-  }
+  // Nodes of a new installation may start together; whichever makes USERS, all go on.
+  if (int error = EnsureDirectory(settings.usersDirectory); error != 0)
+    Fault(FaultNumberForErrno(error));
 }
 
 }  // namespace qzm

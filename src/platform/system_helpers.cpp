@@ -161,4 +161,10 @@ int MakeDirectory(std::string_view path) {
   return ::mkdir(name.c_str(), 0777) == 0 ? 0 : errno;
 }
 
+int EnsureDirectory(std::string_view path) {
+  const int error = MakeDirectory(path);
+  if (error == EEXIST && DirectoryExists(path)) return 0;
+  return error;
+}
+
 }  // namespace qzm

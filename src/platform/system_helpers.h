@@ -51,5 +51,8 @@ int RunShell(int terminalIn = 0, int terminalOut = 1);
 // DeleteFile finds its file as FileExists does.
 int DeleteFile(std::string_view name);
 int MakeDirectory(std::string_view path);
+// MakeDirectory where a directory already there is success, also one that another
+// node made at the same moment; a file of that name is still EEXIST.
+int EnsureDirectory(std::string_view path);
 
 }  // namespace qzm

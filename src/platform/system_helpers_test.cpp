@@ -115,6 +115,11 @@ TEST_F(SystemHelpersTest, DeletesAndMakesWithTheErrorOfAFailure) {
   EXPECT_EQ(MakeDirectory("USERS"), EEXIST);
   EXPECT_EQ(MakeDirectory(""), ENOENT);
   EXPECT_EQ(MakeDirectory("no/such/parent"), ENOENT);
+  EXPECT_EQ(EnsureDirectory("USERS"), 0);  // there already, as when another node made it
+  EXPECT_EQ(EnsureDirectory("NEWDIR"), 0);
+  EXPECT_TRUE(DirectoryExists("NEWDIR"));
+  EXPECT_EQ(EnsureDirectory("FILE.TXT"), EEXIST);
+  EXPECT_EQ(EnsureDirectory("no/such/parent"), ENOENT);
 
   EXPECT_EQ(DeleteFile("file.txt"), 0);  // the entry FILE.TXT
   EXPECT_TRUE(FileMissing("FILE.TXT"));
