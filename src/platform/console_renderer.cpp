@@ -210,12 +210,16 @@ void ConsoleRenderer::Attach(LocalScreen& screen) {
   Detach();
   session_->attached = &screen;
   screen.SetPresenter([this](const LocalScreen& s) { Draw(s); });
+  screen.SetBell([this] { Beep(); });
   screen.Invalidate();
   Redraw();
 }
 
 void ConsoleRenderer::Detach() {
-  if (session_->attached != nullptr) session_->attached->SetPresenter(nullptr);
+  if (session_->attached != nullptr) {
+    session_->attached->SetPresenter(nullptr);
+    session_->attached->SetBell(nullptr);
+  }
   session_->attached = nullptr;
 }
 
@@ -274,6 +278,13 @@ void ConsoleRenderer::Redraw() {
     wnoutrefresh(stdscr);
     doupdate();
   }
+}
+
+void ConsoleRenderer::Beep() {
+  Session& s = *session_;
+  if (s.suspended || s.hungUp) return;
+  set_term(s.screen);
+  beep();
 }
 
 void ConsoleRenderer::Suspend() {

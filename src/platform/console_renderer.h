@@ -45,6 +45,8 @@ class ConsoleRenderer {
   void Draw(const LocalScreen& screen);
   // Repaints the whole terminal from the attached model, e.g. after a resize.
   void Redraw();
+  // Rings the terminal's bell (or flashes it, where it has none).
+  void Beep();
 
   // Hands the terminal to another program (the sysop's shell) and takes it back;
   // Resume repaints everything. Nothing is drawn or read while suspended.

@@ -89,7 +89,9 @@ void LocalScreen::Write(std::string_view text) {
         LineFeed();
         break;
       case 0x07:
-        break;  // the beep goes to the caller only
+        ++bellsRung_;
+        if (bell_) bell_();
+        break;
       case 0x08:
         if (column_ > 1) --column_;
         break;

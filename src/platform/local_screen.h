@@ -44,8 +44,8 @@ class LocalScreen {
   bool CursorVisible() const { return cursorVisible_; }
 
   // Writes text at the cursor in the current colour, wrapping at column 80 and
-  // scrolling inside the window. CR, LF, BS and BEL act as on the console; other
-  // bytes are shown as their glyphs.
+  // scrolling inside the window. CR, LF, BS and BEL act as on the console (BEL rings
+  // the bell, when there is one); other bytes are shown as their glyphs.
   void Write(std::string_view text);
   void NewLine();
   // Clears the window in the current colour; cursor to its top-left corner.
@@ -66,6 +66,9 @@ class LocalScreen {
   // A second onlooker, called after the presenter: the node's shared console.
   void SetMirror(std::function<void(const LocalScreen&)> mirror) { mirror_ = std::move(mirror); }
   void Present();
+  // The renderer's bell, rung by each BEL written; the count is for tests.
+  void SetBell(std::function<void()> bell) { bell_ = std::move(bell); }
+  int BellsRung() const { return bellsRung_; }
   // Forces the next Present() to draw, e.g. after the shell has used the terminal.
   void Invalidate() { dirty_ = true; }
 
@@ -85,6 +88,8 @@ class LocalScreen {
   bool dirty_ = true;
   std::function<void(const LocalScreen&)> presenter_;
   std::function<void(const LocalScreen&)> mirror_;
+  std::function<void()> bell_;
+  int bellsRung_ = 0;
   // The console driver's parser state survives between writes.
   std::string ansiPending_;
   int savedRow_ = 1;

@@ -20,6 +20,19 @@ TEST(LocalScreen, WritesWrapAndScrollInsideTheWindow) {
   EXPECT_EQ(screen.CellAt(24, 1).ch, 'S');
 }
 
+TEST(LocalScreen, BelRingsTheBellAndTakesNoCell) {
+  LocalScreen screen;
+  int rung = 0;
+  screen.SetBell([&rung] { ++rung; });
+  screen.Write("a\a\ab");
+  EXPECT_EQ(rung, 2);
+  EXPECT_EQ(screen.BellsRung(), 2);
+  EXPECT_EQ(screen.RowText(1, 1, 3), "ab ");
+  screen.SetBell(nullptr);
+  screen.WriteConsoleText("\x1b[1m\a");  // through the console driver as well
+  EXPECT_EQ(screen.BellsRung(), 3);
+}
+
 TEST(LocalScreen, BlinkingForegroundSetsTheBlinkBit) {
   EXPECT_EQ(MakeTextAttribute(15, 0), 0x0F);
   EXPECT_EQ(MakeTextAttribute(30, 1), 0x9E);

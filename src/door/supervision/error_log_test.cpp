@@ -55,6 +55,7 @@ TEST_F(ErrorLogTest, NameShowsLocallyOnlyAndTheDropFileIsLeftAlone) {
   EXPECT_EQ(h.screen.RowText(6, 1, 32), "Undefined error  Aborting.......");
   EXPECT_EQ(h.screen.CellAt(6, 1).attr, 0x8C);  // blinking light red
   EXPECT_EQ(h.screen.CellAt(6, 16).attr, 0x0F);
+  EXPECT_EQ(h.screen.BellsRung(), 2);  // before the name and after the pause
   EXPECT_EQ(h.serial.Sent(), "");
   EXPECT_FALSE(std::filesystem::exists("DOOR.SYS"));
   EXPECT_TRUE(h.door.events.Exiting());
