@@ -77,10 +77,14 @@ int main(int argc, char** argv) {
 
   StandardRandom random;
   Game game(door, random);
+  int status = 0;
   try {
     RunGame(game);
   } catch (const ProcessEnd& end) {
-    return end.status;
+    status = end.status;
   }
-  return 0;
+  // A board running the door in the background sees why it failed only here.
+  services.CloseConsole();
+  for (const std::string& line : door.boardReport) std::fprintf(stderr, "%s\n", line.c_str());
+  return status;
 }

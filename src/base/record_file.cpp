@@ -11,19 +11,20 @@
 namespace qzm {
 
 RecordFile::RecordFile(const std::string& path, size_t recordLength, RecordAccess access)
-    : recordLength_(recordLength) {
+    : path_(path), recordLength_(recordLength) {
   int flags = access == RecordAccess::ReadOnly    ? O_RDONLY
               : access == RecordAccess::ReadWrite ? (O_RDWR | O_CREAT)
                                                   : O_RDWR;
   fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd_ < 0)
-    Fault(errno == ENOENT && access == RecordAccess::ReadWrite ? kPathNotFound
-                                                               : FaultNumberForErrno(errno));
+    FileFault(errno == ENOENT && access == RecordAccess::ReadWrite ? kPathNotFound
+                                                                   : FaultNumberForErrno(errno),
+              path, errno);
   struct stat info {};
   if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd_);
     fd_ = -1;
-    Fault(kPathFileAccessError);
+    FileFault(kPathFileAccessError, path, EISDIR);
   }
 }
 
@@ -33,7 +34,7 @@ RecordFile::~RecordFile() {
 
 int64_t RecordFile::LengthBytes() const {
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) Fault(FaultNumberForErrno(errno));
+  if (::fstat(fd_, &info) != 0) FileFault(FaultNumberForErrno(errno), path_, errno);
   return info.st_size;
 }
 
@@ -46,7 +47,7 @@ std::string RecordFile::Read(int64_t recordNumber) const {
     ssize_t n =
         ::pread(fd_, bytes.data() + done, recordLength_ - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fault(FaultNumberForErrno(errno));
+    if (n < 0) FileFault(FaultNumberForErrno(errno), path_, errno);
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
@@ -63,7 +64,7 @@ void RecordFile::Write(int64_t recordNumber, const std::string& bytes) {
     ssize_t n = ::pwrite(fd_, record.data() + done, recordLength_ - done,
                          offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fault(FaultNumberForErrno(errno));
+    if (n < 0) FileFault(FaultNumberForErrno(errno), path_, errno);
     done += static_cast<size_t>(n);
   }
 }
@@ -74,7 +75,7 @@ std::string RecordFile::ReadAll() const {
   while (done < bytes.size()) {
     ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fault(FaultNumberForErrno(errno));
+    if (n < 0) FileFault(FaultNumberForErrno(errno), path_, errno);
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
@@ -87,11 +88,11 @@ void RecordFile::Rewrite(std::string_view bytes) {
   while (done < bytes.size()) {
     ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fault(FaultNumberForErrno(errno));
+    if (n < 0) FileFault(FaultNumberForErrno(errno), path_, errno);
     done += static_cast<size_t>(n);
   }
   if (::ftruncate(fd_, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd_) != 0)
-    Fault(FaultNumberForErrno(errno));
+    FileFault(FaultNumberForErrno(errno), path_, errno);
 }
 
 void RecordFile::LockExclusive() {
@@ -99,7 +100,7 @@ void RecordFile::LockExclusive() {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   while (::fcntl(fd_, F_SETLKW, &lock) != 0) {
-    if (errno != EINTR) Fault(FaultNumberForErrno(errno));
+    if (errno != EINTR) FileFault(FaultNumberForErrno(errno), path_, errno);
   }
 }
 

@@ -33,6 +33,7 @@ class RecordFile {
   void LockExclusive();
 
  private:
+  std::string path_;
   int fd_ = -1;
   size_t recordLength_;
 };

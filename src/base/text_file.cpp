@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "base/file_lookup.h"
 #include "base/runtime_fault.h"
@@ -31,13 +32,21 @@ int FaultNumberForErrno(int err) {
   }
 }
 
+std::string ErrnoText(int err) {
+  return std::strerror(err);
+}
+
+void FileFault(int number, const std::string& file, int err, int line) {
+  throw RuntimeFault(number, line, file, err != 0 ? ErrnoText(err) : std::string());
+}
+
 std::string ReadWholeFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fault(FaultNumberForErrno(errno));
+  if (fd < 0) FileFault(FaultNumberForErrno(errno), path, errno);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    Fault(kPathFileAccessError);
+    FileFault(kPathFileAccessError, path, EISDIR);
   }
   std::string content;
   char buffer[65536];
@@ -47,7 +56,7 @@ std::string ReadWholeFile(const std::string& path) {
     if (n < 0) {
       int err = errno;
       ::close(fd);
-      Fault(FaultNumberForErrno(err));
+      FileFault(FaultNumberForErrno(err), path, err);
     }
     if (n == 0) break;
     content.append(buffer, static_cast<size_t>(n));
@@ -75,15 +84,18 @@ std::vector<std::string> SplitLines(std::string_view content) {
   return lines;
 }
 
-TextFileReader::TextFileReader(const std::string& path) : lines_(SplitLines(ReadWholeFile(path))) {}
+TextFileReader::TextFileReader(const std::string& path)
+    : path_(path), lines_(SplitLines(ReadWholeFile(path))) {}
 
 std::string TextFileReader::ReadLine() {
-  if (AtEnd()) Fault(kInputPastEnd);
+  if (AtEnd())
+    throw RuntimeFault(kInputPastEnd, __LINE__, path_,
+                       "the file ends before line " + std::to_string(next_ + 1));
   return lines_[next_++];
 }
 
 namespace {
-void WriteAll(int fd, std::string_view content) {
+void WriteAll(int fd, std::string_view content, const std::string& path) {
   size_t done = 0;
   while (done < content.size()) {
     ssize_t n = ::write(fd, content.data() + done, content.size() - done);
@@ -91,7 +103,7 @@ void WriteAll(int fd, std::string_view content) {
     if (n < 0) {
       int err = errno;
       ::close(fd);
-      Fault(FaultNumberForErrno(err));
+      FileFault(FaultNumberForErrno(err), path, err);
     }
     done += static_cast<size_t>(n);
   }
@@ -138,23 +150,24 @@ void KeepOwnerAndMode(int fd, const struct stat& old) {
 void WriteTextFile(const std::string& path, std::string_view content, WriteMode mode) {
   if (mode == WriteMode::Append) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) Fault(errno == ENOENT ? kPathNotFound : FaultNumberForErrno(errno));
-    WriteAll(fd, content);
-    if (::close(fd) != 0) Fault(FaultNumberForErrno(errno));
+    if (fd < 0)
+      FileFault(errno == ENOENT ? kPathNotFound : FaultNumberForErrno(errno), path, errno);
+    WriteAll(fd, content, path);
+    if (::close(fd) != 0) FileFault(FaultNumberForErrno(errno), path, errno);
     return;
   }
   const std::string target = FollowLinks(path);
   std::string directory = ParentDirectory(target);
   std::string temp = directory + "/.qzm-write-XXXXXX";
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) Fault(errno == ENOENT ? kPathNotFound : FaultNumberForErrno(errno));
+  if (fd < 0) FileFault(errno == ENOENT ? kPathNotFound : FaultNumberForErrno(errno), path, errno);
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0)
     KeepOwnerAndMode(fd, old);
   else
     ::fchmod(fd, 0644);  // the usual mode for a new file
   try {
-    WriteAll(fd, content);
+    WriteAll(fd, content, path);
   } catch (...) {
     ::unlink(temp.c_str());
     throw;
@@ -162,7 +175,7 @@ void WriteTextFile(const std::string& path, std::string_view content, WriteMode 
   if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
-    Fault(FaultNumberForErrno(err));
+    FileFault(FaultNumberForErrno(err), path, err);
   }
 }
 

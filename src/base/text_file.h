@@ -17,6 +17,7 @@ class TextFileReader {
   size_t LineCount() const { return lines_.size(); }
 
  private:
+  std::string path_;
   std::vector<std::string> lines_;
   size_t next_ = 0;
 };

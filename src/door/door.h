@@ -57,6 +57,11 @@ struct Door {
   std::function<int()> runShell;
   // The door configuration file, left open after its fourth line for the game.
   std::unique_ptr<TextFileReader> configuration;
+  // Why the door failed, one line each, for the board's log: main() writes them on
+  // standard error once the console has given the terminal back.
+  std::vector<std::string> boardReport;
+  // The last line a start-up message showed the sysop, for the report of a refusal.
+  std::string lastLocalLine;
 };
 
 // The time of day in the single precision of activityTimer, never later than the clock:

@@ -49,6 +49,13 @@ RealServices::RealServices(const ServiceChoice& choice) {
   }
 }
 
+void RealServices::CloseConsole() {
+  if (!console) return;
+  keyboard = std::make_unique<NoKeyboard>();
+  console->Detach();
+  console.reset();
+}
+
 RealServices::~RealServices() {
   screen.SetMirror(nullptr);
   keyboard.reset();

@@ -32,6 +32,10 @@ class RealServices {
   RealServices(const RealServices&) = delete;
   RealServices& operator=(const RealServices&) = delete;
 
+  // Gives the terminal back (as at the end of the run), so that what the program writes
+  // on standard error afterwards is not painted over; the keyboard reads nothing after.
+  void CloseConsole();
+
   // The signal handlers come first: the console library keeps handlers it finds.
   SignalWatch signals;
   RealClock clock;

@@ -35,6 +35,7 @@ namespace {
   if (input < 0 || output < 0 || ::dup2(input, STDIN_FILENO) < 0 ||
       ::dup2(output, STDOUT_FILENO) < 0)
     ::_exit(126);
+  if (start.standardError >= 0 && ::dup2(start.standardError, STDERR_FILENO) < 0) ::_exit(126);
   ::close_range(3, ~0U, 0);
   ::execvp(argv[0], argv.data());
   ::_exit(127);
@@ -114,6 +115,27 @@ std::optional<std::string> RunTool(const std::vector<std::string>& arguments, De
   ::close(pipeFds[0]);
   if (tool.WaitForExit(deadline) != 0) return std::nullopt;
   return output;
+}
+
+CapturedStream::CapturedStream() : file_(std::tmpfile()) {}
+
+CapturedStream::~CapturedStream() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+int CapturedStream::Fd() const {
+  return file_ != nullptr ? fileno(file_) : -1;
+}
+
+std::string CapturedStream::Text() const {
+  std::string text;
+  char buffer[4096];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(Fd(), buffer, sizeof buffer, at);
+    if (n <= 0) return text;
+    text.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
 }
 
 }  // namespace qzm::test

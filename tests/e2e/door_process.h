@@ -2,6 +2,7 @@
 // Runs a real program as a child process for end-to-end tests: started in a directory
 // of its own, waited for with a deadline, killed when a test gives up on it.
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct ProcessStart {
   // The child's standard input and output; /dev/null where not given.
   int standardInput = -1;
   int standardOutput = -1;
+  // The child's standard error; the test's own where not given.
+  int standardError = -1;
 };
 
 class ChildProcess {
@@ -47,6 +50,20 @@ class ChildProcess {
   int pidFd_ = -1;
   bool reaped_ = false;
   int status_ = -1;
+};
+
+// A file that takes a child's standard error and gives it back once the child ended.
+class CapturedStream {
+ public:
+  CapturedStream();
+  ~CapturedStream();
+  CapturedStream(const CapturedStream&) = delete;
+  CapturedStream& operator=(const CapturedStream&) = delete;
+  int Fd() const;
+  std::string Text() const;
+
+ private:
+  FILE* file_;
 };
 
 // Runs a short-lived tool to its end; its standard output, or nothing when it could not

@@ -40,12 +40,13 @@ int Occurrences(const std::string& text, std::string_view part) {
 
 class RemoteSessionTest : public testing::Test {
  protected:
-  void StartDoor(LineKind kind, int questionsPerGame = 10) {
-    StartDoorFrom(kind, {.questionsPerGame = questionsPerGame});
+  void StartDoor(LineKind kind, int questionsPerGame = 10, int standardError = -1) {
+    StartDoorFrom(kind, {.questionsPerGame = questionsPerGame}, {}, standardError);
   }
   // With files (a drop file of the setup's name, say) written as the board would.
   void StartDoorFrom(LineKind kind, const DoorSetup& setup,
-                     const std::vector<std::pair<std::string, std::string>>& files = {}) {
+                     const std::vector<std::pair<std::string, std::string>>& files = {},
+                     int standardError = -1) {
     directory_ = std::make_unique<DoorDirectory>(setup);
     ASSERT_TRUE(directory_->Ready());
     for (const auto& [name, content] : files) directory_->Write(name, content);
@@ -59,6 +60,7 @@ class RemoteSessionTest : public testing::Test {
       start = QzmStart(*directory_, {"QZM.CFG", "--stdio", "--local-console", "off"});
       start.standardInput = start.standardOutput = line_->DoorFd();
     }
+    start.standardError = standardError;
     door_ = std::make_unique<ChildProcess>(start);
     ASSERT_TRUE(door_->Started());
     line_->ReleaseDoorFd();
@@ -157,6 +159,23 @@ TEST_F(RemoteSessionTest, DropFileIsWrittenBackThroughItsLinkKeepingModeAndOwner
   EXPECT_EQ(after.st_mode & 07777, 0600u);
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+// A fault after start-up ends the door; the board's log learns what failed and why.
+TEST_F(RemoteSessionTest, FaultDuringTheGameIsReportedOnStandardError) {
+  CapturedStream errors;
+  ASSERT_NO_FATAL_FAILURE(StartDoor(LineKind::PseudoTerminal, 10, errors.Fd()));
+  std::filesystem::create_directory(directory_->PathOf("QZM.LOG"));  // the game-start log
+  ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
+  line_->Type("\r");
+  ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
+  line_->Type("n");
+  ASSERT_NO_FATAL_FAILURE(ExpectExitStatus(1));
+  EXPECT_TRUE(std::regex_match(errors.Text(),
+                               std::regex("qzm: Path/File access error \\(error 75, line \\d+\\): "
+                                          "[^\n]*QZM.LOG: Is a directory\n")))
+      << errors.Text();
+  EXPECT_NE(directory_->Read("VANTRL.ERR").find("ERROR #  75 "), std::string::npos);
 }
 
 TEST_F(RemoteSessionTest, FullGameIsScoredAndPosted) {

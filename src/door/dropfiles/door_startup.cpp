@@ -33,6 +33,7 @@ void RequireSystemVersion(Door& door) {
   LocalLine(door, "");
   LocalLine(door, "This program requires the use of DOS 3.x and above!!");
   LocalBeep(door);
+  ReportToBoard(door, "This program requires the use of DOS 3.x and above!!");
   DelaySeconds(door.clock, 5);
   DoorExit(door, "N");
 }
@@ -44,7 +45,7 @@ void RequireSystemVersion(Door& door) {
   ErrorBanner(screen, "ERROR!", "", 8, 20, MakeTextAttribute(12, 0));
   screen.Locate(20, 20);
   screen.Write("No Configuration file has been specified!");
-  EndRefusedStart(door, 5);
+  EndRefusedStart(door, 5, "No Configuration file has been specified!");
 }
 
 [[noreturn]] void RefuseUnknownDropFile(Door& door) {
@@ -53,7 +54,10 @@ void RequireSystemVersion(Door& door) {
   LocalLine(door, "Configuration error!  You must specify the path to one of the following:");
   LocalLine(door, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
   LocalLine(door, "DORINFOx.DEF, SFDOORS.DAT or CHAIN.TXT.");
-  EndRefusedStart(door, 2);
+  EndRefusedStart(door, 2,
+                  "Configuration error!  " + door.session.dropFilePath +
+                      " is not the path to one of USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, "
+                      "USERINFO.DAT, DORINFOx.DEF, SFDOORS.DAT or CHAIN.TXT.");
 }
 
 std::string_view FormatName(DropFileKind kind) {
@@ -85,7 +89,9 @@ std::string_view FormatName(DropFileKind kind) {
   LocalBeep(door);
   LocalLine(door, "");
   LocalLine(door, std::string(FormatName(kind)) + " drop files are not supported yet.");
-  EndRefusedStart(door, 2);
+  EndRefusedStart(door, 2,
+                  door.session.dropFilePath + ": " + std::string(FormatName(kind)) +
+                      " drop files are not supported yet.");
 }
 
 // The reader and writer of each format the door takes. A format without a row is

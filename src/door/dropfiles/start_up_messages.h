@@ -15,6 +15,8 @@ void LocalBeep(Door& door);
 // The text at the local cursor, then a line end.
 void LocalLine(Door& door, std::string_view text);
 // Shows what has been written, waits, and ends the program with kRefusedStartStatus.
-[[noreturn]] void EndRefusedStart(Door& door, int pauseSeconds);
+// The board report gets the report given, or else the last line shown (with the drop
+// file's state when that line names it).
+[[noreturn]] void EndRefusedStart(Door& door, int pauseSeconds, std::string_view report = {});
 
 }  // namespace qzm

@@ -51,19 +51,47 @@ std::string_view ErrorName(int number) {
   return "Undefined error";
 }
 
-void AppendErrorLog(Door& door, int number, std::string_view lineLabel, int line) {
+std::optional<std::string> AppendErrorLog(Door& door, int number, std::string_view lineLabel,
+                                          int line) {
   std::string text = "Vantrel: ERROR # " + LogNumber(number) + std::string(lineLabel) +
                      LogNumber(line) + " ON " + DateMmDdYyyy(door.clock.Today()) + " AT " +
                      TimeHhMmSs(door.clock.SecondsSinceMidnight()) + "\r\n";
   try {
     WriteTextFile(ResolveFileName(kErrorLogName), text, WriteMode::Append);
-  } catch (const RuntimeFault&) {
+  } catch (const RuntimeFault& fault) {
     // The log is the last resort: a line that cannot be written is lost rather than
     // sending the program back into its own error handling.
+    return fault.reason.empty() ? std::string(ErrorName(fault.number)) : fault.reason;
   }
+  return std::nullopt;
+}
+
+void ReportToBoard(Door& door, std::string_view text) {
+  // Paths and names come from outside; the board's log is read on a terminal.
+  std::string line = "qzm: " + std::string(text);
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  door.boardReport.push_back(line);
+}
+
+std::string FaultReport(const RuntimeFault& fault) {
+  std::string text = std::string(ErrorName(fault.number)) + " (error " + NumberText(fault.number) +
+                     ", line " + NumberText(fault.line) + ")";
+  if (!fault.file.empty()) text += ": " + fault.file;
+  std::string reason = fault.reason;
+  // Faults of the number helpers come without words of their own.
+  if (reason.empty() && fault.number == kOverflow) reason = "a number too large for its field";
+  if (!reason.empty()) text += ": " + reason;
+  return text;
 }
 
 void LogRuntimeError(Door& door, int number, int line) {
+  LogRuntimeFault(door, RuntimeFault(number, line));
+}
+
+void LogRuntimeFault(Door& door, const RuntimeFault& fault) {
+  const int number = fault.number;
+  const int line = fault.line;
   // Nothing of the session runs any more: no handler, no exit of its own.
   door.events.BeginExit();
   LocalScreen& screen = door.screen;
@@ -79,7 +107,10 @@ void LogRuntimeError(Door& door, int number, int line) {
   screen.Write("\a");
   screen.Present();
 
-  AppendErrorLog(door, number, " in Line", line);
+  std::string report = FaultReport(fault);
+  if (std::optional<std::string> lost = AppendErrorLog(door, number, " in Line", line))
+    report += " (not logged in " + std::string(kErrorLogName) + ": " + *lost + ")";
+  ReportToBoard(door, report);
   door.configuration.reset();
   throw ProcessEnd{kFaultExitStatus};
 }
@@ -95,7 +126,16 @@ void HandleTrappedFault(Door& door, TrapModule module, const RuntimeFault& fault
     screen.Present();
     DelaySeconds(door.clock, 5);
   }
-  LogRuntimeError(door, fault.number, fault.line);
+  if (fault.file.empty() && module == TrapModule::DropFileReader) {
+    // The readers' own faults (a line missing, a number out of range) are about the
+    // drop file even when no file operation failed.
+    RuntimeFault named = fault;
+    named.file = door.session.dropFilePath;
+    if (named.reason.empty() && named.number == kInputPastEnd)
+      named.reason = "the file ends too early";
+    LogRuntimeFault(door, named);
+  }
+  LogRuntimeFault(door, fault);
 }
 
 }  // namespace qzm

@@ -64,6 +64,47 @@ TEST_F(ErrorLogTest, NameShowsLocallyOnlyAndTheDropFileIsLeftAlone) {
 TEST_F(ErrorLogTest, UnwritableLogStillEndsTheProgramOnce) {
   std::filesystem::create_directory("VANTRL.ERR");
   EXPECT_EQ(Log(61, 1), 1);
+  // The board still learns of the fault, and that the log did not get it.
+  ASSERT_EQ(h.door.boardReport.size(), 1u);
+  EXPECT_EQ(
+      h.door.boardReport[0].find("qzm: Disk Full (error 61, line 1) (not logged in VANTRL.ERR"), 0u)
+      << h.door.boardReport[0];
+}
+
+// Every fault that ends the door leaves one line for the board's log, whichever trap
+// took it: what failed, on which file, in the system's words.
+TEST(ErrorTrap, EveryTrappedFaultLeavesOneLineForTheBoard) {
+  struct Case {
+    TrapModule module;
+    RuntimeFault fault;
+    const char* report;
+  } cases[] = {
+      {TrapModule::Game, RuntimeFault(61, 12, "USERS/SCORE.DAT", "No space left on device"),
+       "qzm: Disk Full (error 61, line 12): USERS/SCORE.DAT: No space left on device"},
+      {TrapModule::LibraryCore, RuntimeFault(70, 9, "DOOR.SYS", "Permission denied"),
+       "qzm: Permission denied (error 70, line 9): DOOR.SYS: Permission denied"},
+      {TrapModule::DropFileReader, RuntimeFault(6, 3),
+       "qzm: Overflow (error 6, line 3): /bbs/DOOR.SYS: a number too large for its field"},
+      {TrapModule::DropFileReader, RuntimeFault(62, 4),
+       "qzm: Input Past End (error 62, line 4): /bbs/DOOR.SYS: the file ends too early"},
+      {TrapModule::StatusRows, RuntimeFault(5, 7), "qzm: Illegal Function Call (error 5, line 7)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    DoorHarness h;
+    h.session.dropFilePath = "/bbs/DOOR.SYS";
+    EXPECT_EQ(h.RunToEnd([&] { WithErrorTrap(h.door, c.module, [&] { throw c.fault; }); }), 1);
+    EXPECT_EQ(h.door.boardReport, std::vector<std::string>{c.report});
+  }
+  // The file helpers name their file and the system's reason.
+  DoorHarness h;
+  EXPECT_EQ(h.RunToEnd([&] {
+    WithErrorTrap(h.door, TrapModule::Game, [&] { ReadWholeFile(h.Path("NO.DAT")); });
+  }),
+            1);
+  ASSERT_EQ(h.door.boardReport.size(), 1u);
+  EXPECT_NE(h.door.boardReport[0].find("NO.DAT: No such file or directory"), std::string::npos)
+      << h.door.boardReport[0];
 }
 
 TEST(ErrorTrap, OnlyTheLibraryCoreShowsTheBanner) {
