@@ -38,20 +38,24 @@ int64_t RecordFile::LengthBytes() const {
   return info.st_size;
 }
 
-std::string RecordFile::Read(int64_t recordNumber) const {
-  if (recordNumber < 1) Fault(kBadRecordNumber);
-  std::string bytes(recordLength_, '\0');
-  off_t offset = static_cast<off_t>(recordNumber - 1) * static_cast<off_t>(recordLength_);
+std::string RecordFile::ReadRecords(int64_t first, int64_t count) const {
+  if (first < 1) Fault(kBadRecordNumber);
+  const size_t length = static_cast<size_t>(count > 0 ? count : 0) * recordLength_;
+  const off_t offset = static_cast<off_t>(first - 1) * static_cast<off_t>(recordLength_);
+  std::string bytes(length, '\0');
   size_t done = 0;
-  while (done < recordLength_) {
-    ssize_t n =
-        ::pread(fd_, bytes.data() + done, recordLength_ - done, offset + static_cast<off_t>(done));
+  while (done < length) {
+    ssize_t n = ::pread(fd_, bytes.data() + done, length - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) FileFault(FaultNumberForErrno(errno), path_, errno);
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
   return bytes;
+}
+
+std::string RecordFile::Read(int64_t recordNumber) const {
+  return ReadRecords(recordNumber, 1);
 }
 
 void RecordFile::Write(int64_t recordNumber, const std::string& bytes) {

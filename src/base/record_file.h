@@ -21,6 +21,9 @@ class RecordFile {
   int64_t RecordCount() const { return LengthBytes() / static_cast<int64_t>(recordLength_); }
   // A record beyond the end reads as zero bytes; record numbers below 1 are fault 63.
   std::string Read(int64_t recordNumber) const;
+  // Records first to first + count - 1 in one pass; those beyond the end read as zero
+  // bytes, as Read gives them.
+  std::string ReadRecords(int64_t first, int64_t count) const;
   void Write(int64_t recordNumber, const std::string& bytes);
   // Every byte of the file, a partial record at the end included.
   std::string ReadAll() const;

@@ -114,26 +114,24 @@ void WriteBulletin(const std::string& path, const std::vector<std::string>& line
 
 }  // namespace
 
-void RoyaltyBoard(Game& game, const std::vector<ScoreRecord>& records) {
-  Door& door = game.door;
-  const GameSettings& settings = game.settings;
-
-  DoorPrint(door, "     =- Zavuri Vodedov -=     ",
-            {.fg = 14, .bg = 1, .row = 1, .column = 1, .centre = 1});
-  DoorPrint(door, "       Name                       Date     Pct    #Ques   #Right    Points     ",
-            {.fg = 0, .bg = 3, .row = 3, .column = 1, .centre = 1});
-  DoorPrint(door, kWideTop, {.fg = 15, .bg = 4, .row = 4, .column = 1, .centre = 1});
-
+std::vector<ScoreRecord> BoardRecords(const Game& game,
+                                      const std::function<ScoreRecord(int32_t)>& recordAt) {
   const size_t shown = std::min(game.standings.size(), kShownEntries);
-  std::vector<ScoreRecord> shownRecords;
-  for (size_t k = 0; k < shown; ++k)
-    shownRecords.push_back(RecordAt(records, game.standings[k].recordNumber));
+  std::vector<ScoreRecord> records;
+  for (size_t k = 0; k < shown; ++k) {
+    if (game.standings[k].recordNumber < 1) Fault(kBadRecordNumber);
+    records.push_back(recordAt(game.standings[k].recordNumber));
+  }
+  return records;
+}
 
+void WriteRoyaltyBulletins(Game& game, const std::vector<ScoreRecord>& shown) {
+  const GameSettings& settings = game.settings;
   // Each bulletin is written whole, so the BBS never shows a half-written board.
   auto bulletin = [&](Variant variant) {
-    std::vector<std::string> lines = BulletinHeader(variant, door.session.doorName);
-    for (size_t k = 0; k < shown; ++k)
-      lines.push_back(EntryLine(variant, shownRecords[k], game.standings[k].points));
+    std::vector<std::string> lines = BulletinHeader(variant, game.door.session.doorName);
+    for (size_t k = 0; k < shown.size(); ++k)
+      lines.push_back(EntryLine(variant, shown[k], game.standings[k].points));
     lines.push_back(kWideBottom);
     lines.push_back(variant == Variant::AtCode ? "@PAUSE@" : "");
     return lines;
@@ -144,9 +142,17 @@ void RoyaltyBoard(Game& game, const std::vector<ScoreRecord>& records) {
     WriteBulletin(settings.bulletinPath, bulletin(Variant::Ansi));
     WriteBulletin(settings.plainBulletinPath, bulletin(Variant::Plain));
   }
+}
 
-  for (size_t k = 0; k < shown; ++k) {
-    const ScoreRecord& record = shownRecords[k];
+void ShowRoyaltyBoard(Game& game, const std::vector<ScoreRecord>& shown) {
+  Door& door = game.door;
+  DoorPrint(door, "     =- Zavuri Vodedov -=     ",
+            {.fg = 14, .bg = 1, .row = 1, .column = 1, .centre = 1});
+  DoorPrint(door, "       Name                       Date     Pct    #Ques   #Right    Points     ",
+            {.fg = 0, .bg = 3, .row = 3, .column = 1, .centre = 1});
+  DoorPrint(door, kWideTop, {.fg = 15, .bg = 4, .row = 4, .column = 1, .centre = 1});
+  for (size_t k = 0; k < shown.size(); ++k) {
+    const ScoreRecord& record = shown[k];
     const int row = 5 + static_cast<int>(k);
     DoorPrint(door, "\xB3", {.fg = 15, .bg = 4, .row = row, .column = 1});
     DoorPrint(door, PadRight(record.playerName, kPlayerNameLength),
@@ -160,6 +166,13 @@ void RoyaltyBoard(Game& game, const std::vector<ScoreRecord>& records) {
     DoorPrint(door, "\xB3", {.fg = 15, .bg = 4, .row = row, .column = 79});
   }
   DoorPrint(door, kWideBottom, {.fg = 15, .bg = 4, .row = 20, .column = 1, .centre = 1});
+}
+
+void RoyaltyBoard(Game& game, const std::vector<ScoreRecord>& records) {
+  const std::vector<ScoreRecord> shown =
+      BoardRecords(game, [&records](int32_t number) { return RecordAt(records, number); });
+  WriteRoyaltyBulletins(game, shown);
+  ShowRoyaltyBoard(game, shown);
 }
 
 }  // namespace qzm

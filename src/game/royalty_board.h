@@ -1,6 +1,7 @@
 #pragma once
 // The "Zavuri Vodedov" board: the fifteen best games on the caller's screen and in the
 // bulletin files the BBS shows its other callers.
+#include <functional>
 #include <vector>
 
 #include "game/game.h"
@@ -8,11 +9,20 @@
 
 namespace qzm {
 
-// Shows the first fifteen entries of game.standings and rewrites the bulletins: with
-// atCodeBulletin "Y" (either case) one file of at-sign colour codes at bulletinPath,
-// otherwise an ANSI file there and a plain one at plainBulletinPath. records is
-// SCORE.DAT as read, records[n - 1] being record n. An unwritable bulletin is a
-// RuntimeFault for the game's trap.
+// The records of the first fifteen entries of game.standings; recordAt(n) gives
+// record n of SCORE.DAT as read.
+std::vector<ScoreRecord> BoardRecords(const Game& game,
+                                      const std::function<ScoreRecord(int32_t)>& recordAt);
+
+// Rewrites the bulletins from the board's records: with atCodeBulletin "Y" (either
+// case) one file of at-sign colour codes at bulletinPath, otherwise an ANSI file there
+// and a plain one at plainBulletinPath. An unwritable bulletin is a RuntimeFault for
+// the game's trap.
+void WriteRoyaltyBulletins(Game& game, const std::vector<ScoreRecord>& shown);
+// The board on the caller's screen.
+void ShowRoyaltyBoard(Game& game, const std::vector<ScoreRecord>& shown);
+
+// Both for SCORE.DAT as read (records[n - 1] being record n): bulletins, then screen.
 void RoyaltyBoard(Game& game, const std::vector<ScoreRecord>& records);
 
 }  // namespace qzm

@@ -31,15 +31,22 @@ void SortStandings(std::vector<StandingsEntry>& entries) {
 
 void ShowStandings(Game& game) {
   if (!GameQualifies(game.settings, game.tally)) return;
-  // One locked read, then the file is free again: other nodes can append while this
-  // caller looks at the board, and the board is drawn from one consistent picture.
-  const std::vector<ScoreRecord> records = ReadScoreRecords(ScoreFilePathOf(game.settings));
-  game.standings.clear();
-  game.standings.reserve(records.size());
-  for (size_t i = 0; i < records.size(); ++i)
-    game.standings.push_back({static_cast<int32_t>(i + 1), records[i].points});
-  SortStandings(game.standings);
-  RoyaltyBoard(game, records);
+  std::vector<ScoreRecord> shown;
+  {
+    // The read and both bulletins under one lock: a node finishing meanwhile waits and
+    // then writes its bulletins from a read that holds this game too, so the last
+    // bulletins written never miss a game. Only the caller's screen comes after.
+    const LockedScoreFile file(ScoreFilePathOf(game.settings));
+    game.standings.clear();
+    game.standings.reserve(static_cast<size_t>(file.RecordCount()));
+    file.ForEachRecord([&game](int64_t number, const ScoreRecord& record) {
+      game.standings.push_back({static_cast<int32_t>(number), record.points});
+    });
+    SortStandings(game.standings);
+    shown = BoardRecords(game, [&file](int32_t number) { return file.Record(number); });
+    WriteRoyaltyBulletins(game, shown);
+  }
+  ShowRoyaltyBoard(game, shown);
   PressEnterPrompt(game.door);
 }
 

@@ -1,6 +1,9 @@
 #include "game/standings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -14,6 +17,12 @@ namespace qzm {
 namespace {
 
 namespace fs = std::filesystem;
+
+int Occurrences(const std::string& text, std::string_view part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 TEST(SortStandingsTest, HighestFirstWithEqualPointsWhereTheProcedureLeavesThem) {
   struct Case {
@@ -119,6 +128,46 @@ TEST_F(ScoreFileTest, OnlyQualifyingGamesAreStoredAndShown) {
       EXPECT_FALSE(fs::exists(game.settings.bulletinPath));
     }
   }
+}
+
+// Whether a process other than this one holds a lock on the file (fcntl locks never
+// conflict within their own process, so a child asks).
+bool LockedByAnotherProcess(const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = open(path.c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    _exit(fd >= 0 && fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+// Nodes finishing together: a node that read SCORE.DAT must not write its bulletins
+// after another node has read it again, or the last bulletins written miss a game. So
+// both bulletins are written before the lock goes, and only the screen comes after.
+TEST_F(ScoreFileTest, BulletinsAreWrittenUnderTheLockAndTheScreenAfterIt) {
+  game.settings.questionsPerGame = 10;
+  game.tally = {.questionsAnswered = 10, .answersRight = 3, .percentRight = 30, .points = -100};
+  SaveScore(game);
+  bool looked = false;
+  bool lockedAtScreen = true;
+  std::string bulletinsAtScreen;
+  h.serial.onSend = [&](std::string_view) {
+    if (looked) return;
+    looked = true;
+    lockedAtScreen = LockedByAnotherProcess(ScoreFile());
+    bulletinsAtScreen =
+        ReadWholeFile(game.settings.bulletinPath) + ReadWholeFile(game.settings.plainBulletinPath);
+  };
+  h.serial.Type("\r");
+  ShowStandings(game);
+  ASSERT_TRUE(looked);
+  EXPECT_FALSE(lockedAtScreen);
+  EXPECT_EQ(Occurrences(bulletinsAtScreen, "Joe Caller"), 2);
 }
 
 }  // namespace

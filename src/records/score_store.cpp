@@ -1,7 +1,11 @@
 #include "records/score_store.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "base/file_lookup.h"
 #include "base/record_file.h"
+#include "base/runtime_fault.h"
 
 namespace qzm {
 
@@ -18,14 +22,37 @@ int64_t AppendScoreRecord(const std::string& path, const ScoreRecord& record) {
   return number;
 }
 
+LockedScoreFile::LockedScoreFile(const std::string& path)
+    : file_(path, kScoreRecordLength, RecordAccess::ReadWrite) {
+  file_.LockExclusive();
+}
+
+void LockedScoreFile::ForEachRecord(
+    const std::function<void(int64_t number, const ScoreRecord&)>& visit) const {
+  constexpr int64_t kBlockRecords = 4096;  // 256 KB a read
+  const int64_t count = file_.RecordCount();
+  for (int64_t first = 1; first <= count; first += kBlockRecords) {
+    const int64_t inBlock = std::min(kBlockRecords, count - first + 1);
+    const std::string block = file_.ReadRecords(first, inBlock);
+    const std::string_view bytes(block);
+    for (int64_t k = 0; k < inBlock; ++k)
+      visit(first + k, DecodeScoreRecord(bytes.substr(static_cast<size_t>(k) * kScoreRecordLength,
+                                                      kScoreRecordLength)));
+  }
+}
+
+ScoreRecord LockedScoreFile::Record(int64_t number) const {
+  // A torn tail is not a record: past the last whole one, zeros as past the end.
+  if (number < 1) Fault(kBadRecordNumber);
+  if (number > file_.RecordCount()) return DecodeScoreRecord("");
+  return DecodeScoreRecord(file_.Read(number));
+}
+
 std::vector<ScoreRecord> ReadScoreRecords(const std::string& path) {
-  RecordFile file(path, kScoreRecordLength, RecordAccess::ReadWrite);
-  file.LockExclusive();
-  const int64_t count = file.RecordCount();
+  const LockedScoreFile file(path);
   std::vector<ScoreRecord> records;
-  records.reserve(static_cast<size_t>(count));
-  for (int64_t number = 1; number <= count; ++number)
-    records.push_back(DecodeScoreRecord(file.Read(number)));
+  records.reserve(static_cast<size_t>(file.RecordCount()));
+  file.ForEachRecord([&records](int64_t, const ScoreRecord& record) { records.push_back(record); });
   return records;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/runtime_fault.h"
+#include "base/text.h"
 #include "base/text_file.h"
 #include "support/child_processes.h"
 #include "support/door_harness.h"
@@ -43,6 +44,28 @@ TEST_F(ScoreStoreTest, AppendsAfterTheLastWholeRecordOverAPartialTail) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].playerName.substr(0, 5), "First");
   EXPECT_EQ(records[1].points, -3);
+}
+
+TEST_F(ScoreStoreTest, LockedFileVisitsEveryWholeRecordAcrossItsReadBlocks) {
+  // More records than one block of reads holds, and a torn tail that is not a record.
+  std::string bytes;
+  constexpr int kRecords = 4096 * 2 + 5;
+  for (int n = 1; n <= kRecords; ++n)
+    bytes += EncodeScoreRecord(Game("Caller " + std::to_string(n), static_cast<int16_t>(n % 300)));
+  WriteTextFile(path, bytes + std::string(40, 'z'), WriteMode::Replace);
+  const LockedScoreFile file(path);
+  EXPECT_EQ(file.RecordCount(), kRecords);
+  int64_t expected = 1;
+  file.ForEachRecord([&expected](int64_t number, const ScoreRecord& record) {
+    ASSERT_EQ(number, expected);
+    EXPECT_EQ(Trim(record.playerName), "Caller " + std::to_string(number));
+    EXPECT_EQ(record.points, number % 300);
+    ++expected;
+  });
+  EXPECT_EQ(expected, kRecords + 1);
+  EXPECT_EQ(Trim(file.Record(4097).playerName), "Caller 4097");
+  EXPECT_EQ(file.Record(kRecords + 1).playerName, std::string(30, '\0'));  // past the end
+  EXPECT_THROW(file.Record(0), RuntimeFault);
 }
 
 TEST_F(ScoreStoreTest, MissingFileIsCreatedEmptyAndFoundWhateverItsCase) {

@@ -54,6 +54,7 @@ void FakeSerial::SerialSendText(std::string_view text) {
     RaiseCarrierLostSignal();
     return;
   }
+  if (onSend) onSend(text);
   sent_.append(text);
 }
 

@@ -2,6 +2,7 @@
 // A caller's line for tests: records every byte sent, feeds scripted bytes (at once or
 // from a given moment of the fake clock on), and drops the carrier on cue.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ class FakeSerial : public SerialPort {
   const std::vector<SerialSettings>& Opens() const { return opens_; }
   int Closes() const { return closes_; }
   std::vector<bool> DtrChanges() const { return dtr_; }
+  // Called with each text as it is sent, to look at the world at that moment.
+  std::function<void(std::string_view)> onSend;
 
  private:
   bool CarrierUp() const;
