@@ -16,6 +16,7 @@
 #include "door/terminal/text_file_display.h"
 #include "game/category_menu.h"
 #include "game/game_settings.h"
+#include "game/question_bank_check.h"
 #include "game/quiz_round.h"
 #include "game/score_file.h"
 #include "game/standings.h"
@@ -48,6 +49,7 @@ void PlayGame(Game& game) {
   ReadGameSettings(game);
   PrepareGameDirectories(game);
   CheckUserLevel(game);
+  CheckQuestionBank(game);
   ShowWelcomeScreen(game);
   OfferInstructions(game);
   LogGameStart(game);

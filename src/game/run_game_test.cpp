@@ -47,8 +47,8 @@ struct Session {
     if (instructions)
       WriteTextLines(h.Path("SCREENS/INSTRUCT.ANS"), {"How to play"}, WriteMode::Replace);
   }
-  // Records 1 to count, answer 1 always the right one; with count 0 an empty file.
-  void WriteBank(int count) {
+  // A bank of all 1,750 records the subjects use (or fewer), answer 1 always the right one.
+  void WriteBank(int count = 1750) {
     std::map<int, QuestionRecord> records;
     for (int n = 1; n <= count; ++n)
       records[n] = {"Question", std::to_string(n), {"One", "Two", "Three", "Four"}, '1'};
@@ -78,7 +78,7 @@ TEST(RunGameTest, AGameOfTenFromStartToTheStandings) {
     SCOPED_TRACE(local ? "local" : "remote");
     Session run;
     run.WriteScreens();
-    run.WriteBank(250);
+    run.WriteBank();
     const std::string earlier = "\"Earlier Caller\",2,\"06-14-2026\",\"23:59:59\"\r\n";
     WriteTextFile(run.h.Path("QZM.LOG"), earlier, WriteMode::Replace);
 
@@ -122,6 +122,7 @@ TEST(RunGameTest, ANegativeSecurityLevelIsTurnedAwayWithoutALogLine) {
 
   Session zero;
   zero.WriteScreens();
+  zero.WriteBank();
   EXPECT_EQ(zero.Run({.securityLevel = 0}, {"\r", "n", "Q"}), 0);
   EXPECT_TRUE(zero.ReachedTheMenu());
 }
@@ -147,6 +148,7 @@ TEST(RunGameTest, TheInstructionsQuestion) {
     SCOPED_TRACE(c.name);
     Session run;
     run.WriteScreens();
+    run.WriteBank();
     EXPECT_EQ(run.Run({}, c.keys, c.spacing), 0);
     const std::string sent = run.Sent();
     EXPECT_EQ(sent.find("How to play") != std::string::npos, c.instructions);
@@ -164,8 +166,8 @@ TEST(RunGameTest, TheRangeRunsOutOfQuestions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.perGame);
     Session run;
-    // An empty bank: every question is blank and no answer is right.
-    run.WriteBank(0);
+    // Every answer wrong.
+    run.WriteBank();
     EXPECT_EQ(run.Run(WithQuestionsPerGame(c.perGame), Keys({"n", "1"}, 250, "2", {"\r"})), 0);
     const std::vector<ScoreRecord> stored = run.Stored();
     ASSERT_EQ(stored.size(), 1u);
@@ -179,38 +181,40 @@ TEST(RunGameTest, BadInputEndsAsALoggedFaultOrIsReportedAndPassedOver) {
   struct Case {
     const char* name;
     bool screens;
-    bool bank;
+    int bankRecords;  // 0: no MASTER.DAT
     DoorSetup setup;
     std::vector<std::string> keys;
     int status;
     const char* errorLog;  // the start of VANTRL.ERR; empty when none is written
     bool menu;
   } cases[] = {
-      {"no MASTER.DAT",
+      {"no MASTER.DAT", true, 0, {}, {"\r", "n", "1"}, 1, "Vantrel: ERROR #  53  in Line", false},
+      {"MASTER.DAT shorter than the subjects' ranges",
        true,
-       false,
+       1000,
        {},
        {"\r", "n", "1"},
        1,
-       "Vantrel: ERROR #  53  in Line",
-       true},
+       "Vantrel: ERROR #  62  in Line",
+       false},
       {"configuration ends before item 10",
        true,
-       true,
+       1750,
        {.gameItems = {"0", "0", "10", "A", "B"}},
        {},
        1,
        "Vantrel: ERROR #  62  in Line",
        false},
-      {"no SCREENS directory", false, true, {}, {"n", "Q"}, 0, "", true},
+      {"no SCREENS directory", false, 1750, {}, {"n", "Q"}, 0, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Session run;
     if (c.screens) run.WriteScreens();
-    if (c.bank) run.WriteBank(0);
+    if (c.bankRecords > 0) run.WriteBank(c.bankRecords);
     EXPECT_EQ(run.Run(c.setup, c.keys), c.status);
     EXPECT_EQ(Left(FileText(run.h.Path("VANTRL.ERR")), 29), c.errorLog);
+    EXPECT_FALSE(fs::exists(run.h.Path("USERS/SCORE.DAT")) && !run.Stored().empty());
     EXPECT_EQ(run.ReachedTheMenu(), c.menu);
     EXPECT_EQ(run.Sent().find("File not found!") != std::string::npos, !c.screens);
   }

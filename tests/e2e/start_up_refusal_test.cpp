@@ -22,7 +22,8 @@ TEST(StartUpRefusalTest, EndsWithFailureSaysWhyOnStandardErrorAndLeavesTheDropFi
     std::string doorSys;  // empty: the usual one; "-": none at all
     std::string config;   // empty: the usual one; "-": none at all
     std::vector<std::string> reportHas;
-    bool logged;  // a line in VANTRL.ERR as well
+    bool logged;           // a line in VANTRL.ERR as well
+    int bankRecords = -1;  // MASTER.DAT cut to that many records; -1: the whole bank
   };
   const std::string garbage = std::string("\x01\xFF\x1B[2J", 7) + std::string(300, 'x') + "\r\n";
   const Case cases[] = {
@@ -74,6 +75,21 @@ TEST(StartUpRefusalTest, EndsWithFailureSaysWhyOnStandardErrorAndLeavesTheDropFi
        "",
        {"Input Past End (error 62", "DOOR.SYS: the file ends too early"},
        true},
+      {"question bank of three records",
+       {"QZM.CFG", "--local-console", "off"},
+       "",
+       "",
+       {"Input Past End (error 62",
+        "MASTER.DAT: the question bank holds 3 questions; the subjects need 1750"},
+       true,
+       3},
+      {"question bank empty",
+       {"QZM.CFG", "--local-console", "off"},
+       "",
+       "",
+       {"MASTER.DAT: the question bank is empty"},
+       true,
+       0},
   };
   // Each refusal pauses for the sysop to read it; the cases wait out their pauses together.
   const Deadline deadline = SecondsFromNow(20);
@@ -97,6 +113,8 @@ TEST(StartUpRefusalTest, EndsWithFailureSaysWhyOnStandardErrorAndLeavesTheDropFi
     } else if (!c.config.empty()) {
       directory.Write("QZM.CFG", c.config);
     }
+    if (c.bankRecords >= 0)
+      directory.Write("MASTER.DAT", directory.Read("MASTER.DAT").substr(0, 153 * c.bankRecords));
     doorSysBefore.push_back(directory.Read("DOOR.SYS"));
     errors.push_back(std::make_unique<CapturedStream>());
     ProcessStart start = QzmStart(directory, c.arguments);
