@@ -3,6 +3,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/text.h"
 
 namespace qzm {
@@ -10,6 +13,25 @@ namespace qzm {
 bool PathExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
+}
+
+bool NamesSameFile(const std::string& first, const std::string& second) {
+  if (first.empty() || second.empty()) return false;
+  struct stat a {
+  }, b{};
+  if (::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0)
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  const auto resolved = [](const std::string& path) -> std::optional<std::filesystem::path> {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) return std::nullopt;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    if (error) return std::nullopt;
+    return canonical;
+  };
+  const std::optional<std::filesystem::path> one = resolved(first);
+  const std::optional<std::filesystem::path> other = resolved(second);
+  return one && other && *one == *other;
 }
 
 std::optional<std::string> FindFileIgnoringCase(const std::string& path) {

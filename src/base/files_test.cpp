@@ -167,6 +167,18 @@ TEST_F(FilesTest, SyncedWritesRenamesAndRemovals) {
   EXPECT_EQ(FaultOf([&] { WriteFileSynced(Path("no/such"), "x"); }), kPathNotFound);
   EXPECT_TRUE(RemoveFile(Path("b")));
   EXPECT_FALSE(RemoveFile(Path("b")));
+TEST_F(FilesTest, NamesSameFileSeesThroughLinksDotsAndHardLinks) {
+  std::filesystem::create_directory(Path("sub"));
+  WriteTextFile(Path("MASTER.DAT"), "x", WriteMode::Replace);
+  ASSERT_EQ(symlink(Path("MASTER.DAT").c_str(), Path("sub/bank.lnk").c_str()), 0);
+  ASSERT_EQ(link(Path("MASTER.DAT").c_str(), Path("hard.dat").c_str()), 0);
+  ASSERT_EQ(symlink(Path("sub").c_str(), Path("dirlink").c_str()), 0);
+  EXPECT_TRUE(NamesSameFile(Path("MASTER.DAT"), Path("sub/../MASTER.DAT")));
+  EXPECT_TRUE(NamesSameFile(Path("MASTER.DAT"), Path("sub/bank.lnk")));
+  EXPECT_TRUE(NamesSameFile(Path("MASTER.DAT"), Path("hard.dat")));
+  EXPECT_TRUE(NamesSameFile(Path("sub/NEW.TXT"), Path("dirlink/./NEW.TXT")));  // neither made yet
+  EXPECT_FALSE(NamesSameFile(Path("MASTER.DAT"), Path("sub/MASTER.DAT")));
+  EXPECT_FALSE(NamesSameFile(Path("MASTER.DAT"), ""));
 }
 
 TEST_F(FilesTest, FindsAFileWhoseNameDiffersOnlyInCase) {

@@ -8,9 +8,12 @@
 #include "base/runtime_fault.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/dropfiles/door_startup.h"
 #include "door/terminal/door_print.h"
+#include "game/score_file.h"
 #include "records/centre_text.h"
 #include "records/maker_notice.h"
+#include "records/question_record.h"
 
 namespace qzm {
 
@@ -112,7 +115,47 @@ void WriteBulletin(const std::string& path, const std::vector<std::string>& line
   WriteTextLines(ResolveFileName(path), lines, WriteMode::Replace);
 }
 
+constexpr int kBadFileName = 64;
+
+bool AtCodeVariant(const GameSettings& settings) {
+  return UpperCase(settings.atCodeBulletin) == "Y";
+}
+
+// The files the door reads or writes for itself, as the paths it opens them by.
+std::vector<std::string> OwnFiles(const Game& game) {
+  const SessionRecord& s = game.door.session;
+  std::vector<std::string> files = {ResolveFileName(kQuestionBankName),
+                                    ScoreFilePathOf(game.settings)};
+  const std::string config = ParseCommandLine(game.door.commandLine).configPath;
+  if (!config.empty()) files.push_back(ResolveFileName(config));
+  const std::string& drop = s.dropFilePath;
+  if (!drop.empty()) {
+    files.push_back(ResolveFileName(drop));
+    // The companion files the write-back replaces beside the drop file.
+    if (s.dropFileKind == DropFileKind::UserinfoDat && drop.size() >= 12)
+      files.push_back(ResolveFileName(drop.substr(0, drop.size() - 12) + "DOOR.SYS"));
+    if (s.dropFileKind == DropFileKind::UsersSys && drop.size() >= 9)
+      files.push_back(ResolveFileName(drop.substr(0, drop.size() - 9) + "PCBOARD.SYS"));
+  }
+  return files;
+}
+
 }  // namespace
+
+void CheckBulletinPaths(const Game& game) {
+  const GameSettings& settings = game.settings;
+  std::vector<std::string> bulletins = {settings.bulletinPath};
+  if (!AtCodeVariant(settings)) bulletins.push_back(settings.plainBulletinPath);
+  const std::vector<std::string> own = OwnFiles(game);
+  for (const std::string& bulletin : bulletins) {
+    const std::string path = ResolveFileName(bulletin);
+    for (const std::string& file : own) {
+      if (NamesSameFile(path, file))
+        throw RuntimeFault(kBadFileName, __LINE__, bulletin,
+                           "a bulletin path may not name the door's own file " + file);
+    }
+  }
+}
 
 std::vector<ScoreRecord> BoardRecords(const Game& game,
                                       const std::function<ScoreRecord(int32_t)>& recordAt) {
@@ -127,6 +170,7 @@ std::vector<ScoreRecord> BoardRecords(const Game& game,
 
 void WriteRoyaltyBulletins(Game& game, const std::vector<ScoreRecord>& shown) {
   const GameSettings& settings = game.settings;
+  CheckBulletinPaths(game);
   // Each bulletin is written whole, so the BBS never shows a half-written board.
   auto bulletin = [&](Variant variant) {
     std::vector<std::string> lines = BulletinHeader(variant, game.door.session.doorName);
@@ -136,7 +180,7 @@ void WriteRoyaltyBulletins(Game& game, const std::vector<ScoreRecord>& shown) {
     lines.push_back(variant == Variant::AtCode ? "@PAUSE@" : "");
     return lines;
   };
-  if (UpperCase(settings.atCodeBulletin) == "Y") {
+  if (AtCodeVariant(settings)) {
     WriteBulletin(settings.bulletinPath, bulletin(Variant::AtCode));
   } else {
     WriteBulletin(settings.bulletinPath, bulletin(Variant::Ansi));

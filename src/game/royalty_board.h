@@ -22,6 +22,11 @@ void WriteRoyaltyBulletins(Game& game, const std::vector<ScoreRecord>& shown);
 // The board on the caller's screen.
 void ShowRoyaltyBoard(Game& game, const std::vector<ScoreRecord>& shown);
 
+// A bulletin path that would overwrite one of the door's own files (MASTER.DAT,
+// SCORE.DAT, the door configuration, the drop file or its written-back companion) is a
+// RuntimeFault naming the bulletin and the file, raised before anything is written.
+void CheckBulletinPaths(const Game& game);
+
 // Both for SCORE.DAT as read (records[n - 1] being record n): bulletins, then screen.
 void RoyaltyBoard(Game& game, const std::vector<ScoreRecord>& records);
 

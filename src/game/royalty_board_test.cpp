@@ -97,6 +97,71 @@ TEST_F(RoyaltyBoardTest, VariantFollowsTheAtCodeSwitch) {
   }
 }
 
+// A sysop's slip in QZM.CFG must not turn the bulletin into a copy over the door's own
+// files: the path is refused, whatever way it names the file, before anything is written.
+TEST_F(RoyaltyBoardTest, BulletinPathsNamingTheDoorsOwnFilesAreRefused) {
+  WriteTextFile(h.Path("MASTER.DAT"), "bank", WriteMode::Replace);
+  WriteTextFile(h.Path("QZM.CFG"), "config", WriteMode::Replace);
+  WriteTextFile(h.Path("DOOR.SYS"), "drop", WriteMode::Replace);
+  fs::create_symlink(h.Path("MASTER.DAT"), h.Path("bank.lnk"));
+  h.door.commandLine = {h.Path("QZM.CFG")};
+  h.session.dropFilePath = h.Path("DOOR.SYS");
+  h.session.dropFileKind = DropFileKind::DoorSys;
+  struct Case {
+    std::string bulletin;
+    std::string plain;
+    const char* atCode;
+    bool refused;
+  } cases[] = {
+      {h.Path("MASTER.DAT"), h.Path("QZMBLT.TXT"), "N", true},
+      {h.Path("master.dat"), h.Path("QZMBLT.TXT"), "N", true},  // found whatever its case
+      {h.Path("bank.lnk"), h.Path("QZMBLT.TXT"), "N", true},
+      {h.Path("QZMBLT.ANS"), h.Path("USERS/../USERS/SCORE.DAT"), "N", true},
+      {h.Path("QZM.CFG"), h.Path("QZMBLT.TXT"), "Y", true},
+      {h.Path("QZMBLT.ANS"), h.Path("./DOOR.SYS"), "N", true},
+      // The plain bulletin is not written in the at-code variant, so its path is not used.
+      {h.Path("QZMBLT.ANS"), h.Path("DOOR.SYS"), "Y", false},
+      {h.Path("QZMBLT.ANS"), h.Path("QZMBLT.TXT"), "N", false},
+  };
+  SaveScore(game);
+  const std::string scores = ReadWholeFile(ScoreFilePathOf(game.settings));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bulletin + " / " + c.plain + " / " + c.atCode);
+    game.settings.bulletinPath = c.bulletin;
+    game.settings.plainBulletinPath = c.plain;
+    game.settings.atCodeBulletin = c.atCode;
+    bool refused = false;
+    try {
+      CheckBulletinPaths(game);
+    } catch (const RuntimeFault& fault) {
+      refused = true;
+      EXPECT_EQ(fault.number, 64);
+      EXPECT_NE(fault.reason.find("may not name the door's own file"), std::string::npos);
+    }
+    EXPECT_EQ(refused, c.refused);
+    // Through the standings as well: refused before either bulletin is written.
+    game.standings.clear();
+    h.serial.Type("\r");
+    EXPECT_EQ(c.refused, [&] {
+      try {
+        ShowStandings(game);
+      } catch (const RuntimeFault&) {
+        return true;
+      }
+      return false;
+    }());
+    EXPECT_EQ(ReadWholeFile(h.Path("MASTER.DAT")), "bank");
+    EXPECT_EQ(ReadWholeFile(h.Path("QZM.CFG")), "config");
+    EXPECT_EQ(ReadWholeFile(h.Path("DOOR.SYS")), "drop");
+    EXPECT_EQ(ReadWholeFile(ScoreFilePathOf(game.settings)), scores);
+    if (c.refused) {
+      EXPECT_FALSE(fs::exists(h.Path("QZMBLT.ANS")));
+    }
+    fs::remove(h.Path("QZMBLT.ANS"));
+    fs::remove(h.Path("QZMBLT.TXT"));
+  }
+}
+
 TEST_F(RoyaltyBoardTest, ScreenShowsTheRankedGames) {
   FinishGame();
   const LocalScreen& s = h.screen;

@@ -18,6 +18,7 @@
 #include "game/game_settings.h"
 #include "game/question_bank_check.h"
 #include "game/quiz_round.h"
+#include "game/royalty_board.h"
 #include "game/score_file.h"
 #include "game/standings.h"
 
@@ -48,6 +49,7 @@ void PlayGame(Game& game) {
   DetectAnsi(door);
   ReadGameSettings(game);
   PrepareGameDirectories(game);
+  CheckBulletinPaths(game);
   CheckUserLevel(game);
   CheckQuestionBank(game);
   ShowWelcomeScreen(game);

@@ -205,6 +205,14 @@ TEST(RunGameTest, BadInputEndsAsALoggedFaultOrIsReportedAndPassedOver) {
        1,
        "Vantrel: ERROR #  62  in Line",
        false},
+      {"bulletin path naming the question bank",
+       true,
+       1750,
+       {.gameItems = {"0", "0", "10", "./MASTER.DAT", "B.TXT", "N"}},
+       {},
+       1,
+       "Vantrel: ERROR #  64  in Line",
+       false},
       {"no SCREENS directory", false, 1750, {}, {"n", "Q"}, 0, "", true},
   };
   for (const Case& c : cases) {
@@ -215,6 +223,10 @@ TEST(RunGameTest, BadInputEndsAsALoggedFaultOrIsReportedAndPassedOver) {
     EXPECT_EQ(run.Run(c.setup, c.keys), c.status);
     EXPECT_EQ(Left(FileText(run.h.Path("VANTRL.ERR")), 29), c.errorLog);
     EXPECT_FALSE(fs::exists(run.h.Path("USERS/SCORE.DAT")) && !run.Stored().empty());
+    if (c.bankRecords > 0) {
+      EXPECT_EQ(fs::file_size(run.h.Path("MASTER.DAT")),
+                153u * static_cast<unsigned>(c.bankRecords));
+    }
     EXPECT_EQ(run.ReachedTheMenu(), c.menu);
     EXPECT_EQ(run.Sent().find("File not found!") != std::string::npos, !c.screens);
   }
