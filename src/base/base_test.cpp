@@ -19,6 +19,11 @@ TEST(Text, CaseChangesOnlyAsciiLettersAndTrimOnlyBlanks) {
   EXPECT_EQ(Trim("    "), "");
 }
 
+TEST(Text, BlankControlBytesKeepsPrintableAndCodePageLetters) {
+  EXPECT_EQ(BlankControlBytes(std::string("a\x1B[2J\0b\x7F\r\n\x07", 11)), "a [2J b    ");
+  EXPECT_EQ(BlankControlBytes("Jos\x82 M\x81ller ~x~ @0C@"), "Jos\x82 M\x81ller ~x~ @0C@");
+}
+
 TEST(Text, LeftRightMidFollowOneBasedPositions) {
   EXPECT_EQ(Left("abcdef", 2), "ab");
   EXPECT_EQ(Left("ab", 5), "ab");

@@ -70,4 +70,13 @@ std::string PadRight(std::string_view text, size_t width) {
   return out;
 }
 
+std::string BlankControlBytes(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = ' ';
+  }
+  return out;
+}
+
 }  // namespace qzm

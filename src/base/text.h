@@ -19,5 +19,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 bool EndsWith(std::string_view text, std::string_view ending);
 // The text padded with blanks (or cut) to exactly width characters.
 std::string PadRight(std::string_view text, size_t width);
+// The text with its control bytes (0-31 and 127) made blanks: a text from outside
+// (a caller's name) shown to others can then never move a cursor, clear a screen or
+// start a terminal command. Code page 437 letters (128-255) are kept.
+std::string BlankControlBytes(std::string_view text);
 
 }  // namespace qzm

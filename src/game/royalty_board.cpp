@@ -93,11 +93,27 @@ std::vector<std::string> BulletinHeader(Variant variant, const std::string& door
   };
 }
 
+// A name as a bulletin shows it: control bytes as blanks (records stored before names
+// were cleaned, too); in the at-code variant every at-sign is followed by a blank, since
+// a code never holds one, so a name can neither make nor end a code.
+std::string BulletinName(Variant variant, const std::string& playerName) {
+  const std::string name = BlankControlBytes(playerName);
+  if (variant != Variant::AtCode) return PadRight(name, kBulletinNameLength);
+  std::string plain;
+  for (const char c : name) {
+    plain += c;
+    if (c == '@') plain += ' ';
+  }
+  plain = PadRight(plain, kBulletinNameLength);
+  // The colour code after the name follows at once: no at-sign may stand right before it.
+  if (plain.back() == '@') plain.back() = ' ';
+  return plain;
+}
+
 std::string EntryLine(Variant variant, const ScoreRecord& record, int16_t points) {
   const Codes c = CodesFor(variant);
-  return "\xB3 " + c.name +
-         PadRight(record.playerName, kPlayerNameLength).substr(0, kBulletinNameLength) + c.rest +
-         "   " + PadRight(record.playDate, kPlayDateLength) + " " + "   " +
+  return "\xB3 " + c.name + BulletinName(variant, PadRight(record.playerName, kPlayerNameLength)) +
+         c.rest + "   " + PadRight(record.playDate, kPlayDateLength) + " " + "   " +
          ThreeWide(record.percentRight) + "      " + ThreeWide(record.questionsAnswered) +
          "      " + ThreeWide(record.answersRight) + "      " + ThreeWide(points) + "    " +
          c.frame + "\xB3";
@@ -199,7 +215,7 @@ void ShowRoyaltyBoard(Game& game, const std::vector<ScoreRecord>& shown) {
     const ScoreRecord& record = shown[k];
     const int row = 5 + static_cast<int>(k);
     DoorPrint(door, "\xB3", {.fg = 15, .bg = 4, .row = row, .column = 1});
-    DoorPrint(door, PadRight(record.playerName, kPlayerNameLength),
+    DoorPrint(door, PadRight(BlankControlBytes(record.playerName), kPlayerNameLength),
               {.fg = 10, .row = row, .column = 3});
     DoorPrint(door, PadRight(record.playDate, kPlayDateLength),
               {.fg = 10, .row = row, .column = 33});

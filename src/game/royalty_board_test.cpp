@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "base/runtime_fault.h"
+#include "base/text.h"
 #include "base/text_file.h"
 #include "game/score_file.h"
+#include "records/score_record.h"
 #include "game/standings.h"
 #include "records/score_store.h"
 #include "support/door_harness.h"
@@ -159,6 +161,58 @@ TEST_F(RoyaltyBoardTest, BulletinPathsNamingTheDoorsOwnFilesAreRefused) {
     }
     fs::remove(h.Path("QZMBLT.ANS"));
     fs::remove(h.Path("QZMBLT.TXT"));
+  }
+}
+
+// A caller's name is outside input that every later caller sees: whatever it holds, and
+// also in records stored before names were cleaned, it reaches no one's terminal as
+// control bytes, and no at-code in it becomes a code.
+TEST_F(RoyaltyBoardTest, NamesReachBoardAndBulletinsWithoutControlBytesOrCodes) {
+  const std::string hostile = "X\x1B[2J\x1B]0;pwn\x07@0C@\x0DM\x81ller@";
+  // An older record, stored raw straight into the file.
+  ScoreRecord raw = kFirst;
+  raw.playerName = hostile;
+  WriteTextFile(ScoreFilePathOf(game.settings), EncodeScoreRecord(raw), WriteMode::Append);
+  h.session.userName = "Y\x1B[5mBlink\x7F";
+  SaveScore(game);
+  const std::string stored = ReadWholeFile(ScoreFilePathOf(game.settings));
+  EXPECT_EQ(stored.substr(3 * 64, 30), PadRight("Y [5mBlink ", 30));  // stored clean
+
+  const std::string cleaned = "X [2J ]0;pwn @0C@ M\x81ller@";
+  for (const char* atCode : {"N", "Y"}) {
+    SCOPED_TRACE(atCode);
+    game.settings.atCodeBulletin = atCode;
+    h.serial.TakeSent();
+    h.serial.Type("\r");
+    ShowStandings(game);
+    const std::string sent = h.serial.TakeSent();
+    EXPECT_EQ(sent.find("\x1B]"), std::string::npos);
+    EXPECT_EQ(sent.find("\x1B[5m"), std::string::npos);
+    EXPECT_EQ(sent.find("\x07"), std::string::npos);
+    EXPECT_NE(sent.find("X [2J ]0;pwn "), std::string::npos);
+    EXPECT_NE(sent.find("Y [5mBlink"), std::string::npos);
+    std::vector<std::string> bulletins = {ReadWholeFile(game.settings.bulletinPath)};
+    if (std::string(atCode) == "N")
+      bulletins.push_back(ReadWholeFile(game.settings.plainBulletinPath));
+    for (const std::string& bulletin : bulletins) {
+      for (const char c : bulletin) {
+        const auto byte = static_cast<unsigned char>(c);
+        // The bulletins' own line ends, the ANSI codes and the plain form feed only.
+        if (byte < 0x20) {
+          EXPECT_TRUE(c == '\r' || c == '\n' || c == '\x1B' || c == '\x0C') << int{byte};
+        }
+      }
+      EXPECT_EQ(bulletin.find("\x1B]"), std::string::npos);
+      EXPECT_EQ(bulletin.find("\x1B[2J\x1B"), std::string::npos);
+    }
+    if (std::string(atCode) == "Y") {
+      // Each at-sign of the name is followed by a blank, the last one too, as it
+      // stands right before the colour code.
+      EXPECT_NE(bulletins[0].find("X [2J ]0;pwn @ 0C@  M\x81ller @0B@"), std::string::npos)
+          << bulletins[0];
+    } else {
+      EXPECT_NE(bulletins[0].find(cleaned.substr(0, 27)), std::string::npos);
+    }
   }
 }
 

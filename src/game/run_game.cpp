@@ -111,7 +111,14 @@ void OfferInstructions(Game& game) {
 void LogGameStart(Game& game) {
   Door& door = game.door;
   const SessionRecord& s = door.session;
-  auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+  // A field is quoted, with a quote inside it doubled, so no name can end its field
+  // early; control bytes (a line end among them) are blanks.
+  auto quoted = [](const std::string& text) {
+    std::string field = "\"";
+    for (const char c : BlankControlBytes(text))
+      field += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return field + "\"";
+  };
   const std::string line = quoted(s.userName) + "," + NumberText(s.nodeNumber) + "," +
                            quoted(DateMmDdYyyy(door.clock.Today())) + "," +
                            quoted(TimeHhMmSs(door.clock.SecondsSinceMidnight())) + "\r\n";

@@ -107,6 +107,17 @@ TEST(RunGameTest, AGameOfTenFromStartToTheStandings) {
   }
 }
 
+// The board's log tools split QZM.LOG at commas outside quotes and at line ends.
+TEST(RunGameTest, LogLineQuotesTheNameSoNoQuoteOrLineEndInItEndsTheField) {
+  Session run;
+  run.h.session.userName = "Joe \"The, Quiz\" \x1B[2J\r\n\"";
+  run.h.session.nodeNumber = 4;
+  run.h.session.doorId = "QZM";
+  LogGameStart(run.game);
+  EXPECT_EQ(FileText(run.h.Path("QZM.LOG")),
+            "\"Joe \"\"The, Quiz\"\"  [2J  \"\"\",4,\"06-15-2026\",\"12:00:00\"\r\n");
+}
+
 TEST(RunGameTest, ANegativeSecurityLevelIsTurnedAwayWithoutALogLine) {
   Session run;
   run.WriteScreens();

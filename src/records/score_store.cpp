@@ -6,6 +6,7 @@
 #include "base/file_lookup.h"
 #include "base/record_file.h"
 #include "base/runtime_fault.h"
+#include "base/text.h"
 
 namespace qzm {
 
@@ -13,7 +14,10 @@ std::string ScoreFilePath(const std::string& directory) {
   return ResolveFileName(directory + "/SCORE.DAT");
 }
 
-int64_t AppendScoreRecord(const std::string& path, const ScoreRecord& record) {
+int64_t AppendScoreRecord(const std::string& path, const ScoreRecord& game) {
+  // Every later caller sees the name on the board: it is stored without control bytes.
+  ScoreRecord record = game;
+  record.playerName = BlankControlBytes(record.playerName);
   RecordFile file(path, kScoreRecordLength, RecordAccess::ReadWrite);
   file.LockExclusive();
   // Counted under the lock: another node may have appended since the file was opened.

@@ -16,7 +16,8 @@ namespace qzm {
 std::string ScoreFilePath(const std::string& directory);
 
 // Writes the record directly after the last whole record (over a partial tail left by
-// a crash), creating the file when missing. Gives the record number it got.
+// a crash), creating the file when missing; control bytes in the name are stored as
+// blanks. Gives the record number it got.
 int64_t AppendScoreRecord(const std::string& path, const ScoreRecord& record);
 
 // SCORE.DAT open and locked for as long as the object lives (created empty when

@@ -178,6 +178,60 @@ TEST_F(RemoteSessionTest, FaultDuringTheGameIsReportedOnStandardError) {
   EXPECT_NE(directory_->Read("VANTRL.ERR").find("ERROR #  75 "), std::string::npos);
 }
 
+// A name from the drop file full of terminal commands: a clear-screen, a window-title
+// command ended by BEL, blink, a backspace.
+TEST_F(RemoteSessionTest, EscapeSequencesInANameReachNeitherTheFilesNorTheNextCaller) {
+  const std::string hostile = "Evil\x1B[2J\x1B]0;owned\x07\x1B[5m\bName";
+  // A caller of that name on a fresh line plays a game of ten to the board.
+  auto playGame = [this](const std::string& name) {
+    std::vector<std::string> doorSys = DoorSysLines("COM1:");
+    doorSys[10 - 1] = name;
+    directory_->Write("DOOR.SYS", CrLfLines(doorSys));
+    line_ = std::make_unique<CallerLine>(LineKind::PseudoTerminal);
+    ASSERT_TRUE(line_->IsOpen());
+    door_ = std::make_unique<ChildProcess>(QzmStart(
+        *directory_, {"QZM.CFG", "--device", line_->DevicePath(), "--local-console", "off"}));
+    ASSERT_TRUE(door_->Started());
+    ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+    line_->Type("8");
+    for (int question = 1; question <= 10; ++question) {
+      ASSERT_NO_FATAL_FAILURE(Expect(" Enter your guess (1/2/3/4/<Q>uit/<R>edraw) : "));
+      line_->Type("1");
+    }
+    ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
+    line_->Type("\r");
+    ASSERT_NO_FATAL_FAILURE(Expect("=- Zavuri Vodedov -="));
+    ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
+    line_->Type("\r");
+    ASSERT_NO_FATAL_FAILURE(ExpectExitStatus(0));
+  };
+  directory_ = std::make_unique<DoorDirectory>(DoorSetup{});
+  ASSERT_TRUE(directory_->Ready());
+  ASSERT_NO_FATAL_FAILURE(playGame(hostile));
+  const std::string firstReceived = line_->Received();
+  EXPECT_EQ(firstReceived.find("\x1B]0;"), std::string::npos);
+
+  const std::string scores = directory_->Read("USERS/SCORE.DAT");
+  ASSERT_EQ(scores.size(), 64u);
+  EXPECT_EQ(scores.substr(0, 30), PadRight("Evil [2J ]0;owned  [5m Name", 30));
+  for (const char* bulletin : {"BULLETIN.TXT", "BULLETIN.ASC"}) {
+    SCOPED_TRACE(bulletin);
+    const std::string text = directory_->Read(bulletin);
+    EXPECT_NE(text.find("Evil [2J ]0;owned  [5m Name"), std::string::npos);
+    EXPECT_EQ(text.find("\x1B]"), std::string::npos);
+    EXPECT_EQ(text.find("\x07"), std::string::npos);
+  }
+  EXPECT_EQ(directory_->Read("QZM.LOG").find('\x1B'), std::string::npos);
+
+  // The next caller on the node sees the first one's name on the board, harmless.
+  ASSERT_NO_FATAL_FAILURE(playGame(kCallerName));
+  const std::string received = line_->Received();
+  EXPECT_NE(received.find("Evil [2J ]0;owned  [5m Name"), std::string::npos);
+  EXPECT_EQ(received.find("\x1B]"), std::string::npos);
+  EXPECT_EQ(received.find("\x1B[5m"), std::string::npos);
+  EXPECT_EQ(received.find('\x07'), std::string::npos);
+}
+
 TEST_F(RemoteSessionTest, FullGameIsScoredAndPosted) {
   constexpr int kQuestions = 25;
   ASSERT_NO_FATAL_FAILURE(StartDoor(LineKind::PseudoTerminal, kQuestions));
