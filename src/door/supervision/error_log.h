@@ -37,6 +37,9 @@ std::string FaultReport(const RuntimeFault& fault);
 [[noreturn]] void HandleTrappedFault(Door& door, TrapModule module, const RuntimeFault& fault);
 
 // Runs body with the module's trap armed: a RuntimeFault escaping it is handled there.
+// The library's own operations (DoorPrint, DoorInput, the prompts, the boxes) arm the
+// library core's trap the same way, with a function-try-block around their body, so a
+// fault inside one shows the "ERROR!" banner whoever called it.
 template <typename Body>
 decltype(auto) WithErrorTrap(Door& door, TrapModule module, Body&& body) {
   try {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "door/supervision/error_log.h"
 #include "door/terminal/door_print.h"
 
 namespace qzm {
@@ -92,7 +93,7 @@ char Crossing(bool horizontal, char line, uint8_t shown) {
 
 }  // namespace
 
-void DrawBox(Door& door, const BoxSpec& box) {
+void DrawBox(Door& door, const BoxSpec& box) try {
   const BoxCharacters c = CharactersOfStyle(box.style);
   const int inner = box.right - box.left - 1;
   const PrintStyle frame{.fg = box.frameFg, .bg = box.frameBg};
@@ -132,9 +133,11 @@ void DrawBox(Door& door, const BoxSpec& box) {
   }
 
   if (fill) door.screen.SetColour(box.fillFg, box.fillBg);
+} catch (const RuntimeFault& fault) {
+  HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
 
-void DrawLine(Door& door, const LineSpec& line) {
+void DrawLine(Door& door, const LineSpec& line) try {
   SessionRecord& s = door.session;
   const int savedRow = s.cursorRow;
   const int savedColumn = s.cursorColumn;
@@ -181,6 +184,8 @@ void DrawLine(Door& door, const LineSpec& line) {
   }
 
   DoorPrint(door, "", {.fg = 15, .bg = 0, .row = savedRow, .column = savedColumn});
+} catch (const RuntimeFault& fault) {
+  HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
 
 }  // namespace qzm

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/number_text.h"
+#include "door/supervision/error_log.h"
 #include "door/supervision/status_line.h"
 #include "door/supervision/watchdogs.h"
 #include "door/terminal/door_print.h"
@@ -246,7 +247,7 @@ void WaitForSomething(InputCall& call) {
 
 }  // namespace
 
-void DoorInput(Door& door, int maxLength, float timeout, int foreground, int background) {
+void DoorInput(Door& door, int maxLength, float timeout, int foreground, int background) try {
   SessionRecord& s = door.session;
   s.lastInput.clear();
   s.activityTimer = ActivityStamp(door.clock);
@@ -282,6 +283,8 @@ void DoorInput(Door& door, int maxLength, float timeout, int foreground, int bac
     }
     if (!found && !trappedWaiting) WaitForSomething(call);
   }
+} catch (const RuntimeFault& fault) {
+  HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
 
 }  // namespace qzm

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text_file.h"
+#include "door/supervision/error_log.h"
 #include "support/door_harness.h"
 
 namespace qzm {
@@ -265,6 +267,23 @@ TEST(DoorInput, SysopArrowsAdjustTimeAndLevelOrEndTheInput) {
     EXPECT_EQ(statusLines, c.timeChange != 0 || c.levelChange != 0 ? 1 : 0);
     EXPECT_EQ(h.serial.Sent(), "\r\n");
   }
+}
+
+// A fault inside the library is the library's to report, whoever called it: the game's
+// own trap would leave out the banner.
+TEST(DoorInput, AFaultInsideTheInputShowsTheLibrarysBanner) {
+  DoorHarness h;
+  h.session.timeAdjustMinutes = 32765;
+  h.keyboard.PressExtended(scan::kDown);  // five minutes more than a 16-bit field holds
+  h.keyboard.Type("\r");
+  EXPECT_EQ(h.RunToEnd([&] {
+    WithErrorTrap(h.door, TrapModule::Game, [&] { DoorInput(h.door, 0, 0, 7, 0); });
+  }),
+            1);
+  EXPECT_EQ(h.screen.CellAt(8, 15).ch, 0xDB);  // the "E" of the block letters
+  EXPECT_EQ(ReadWholeFile("VANTRL.ERR").substr(0, 28), "Vantrel: ERROR #  6  in Line");
+  ASSERT_EQ(h.door.boardReport.size(), 1u);
+  EXPECT_EQ(h.door.boardReport[0].find("qzm: Overflow (error 6"), 0u);
 }
 
 TEST(DoorInput, UpArrowGivesTheCallerFiveMinutes) {

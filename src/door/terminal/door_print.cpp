@@ -6,6 +6,7 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
+#include "door/supervision/error_log.h"
 #include "door/supervision/status_line.h"
 
 namespace qzm {
@@ -65,7 +66,7 @@ std::optional<HighlightSplit> FindHighlight(std::string_view text) {
   return std::nullopt;
 }
 
-void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) {
+void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try {
   ServiceEvents(door);
   SessionRecord& s = door.session;
 
@@ -145,9 +146,11 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) {
   door.screen.SetColour(15, 0);
   s.rawText = false;
   door.screen.Present();
+} catch (const RuntimeFault& fault) {
+  HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
 
-void DoorNewLine(Door& door, int count) {
+void DoorNewLine(Door& door, int count) try {
   if (count < 1) return;
   ServiceEvents(door);
   SessionRecord& s = door.session;
@@ -161,9 +164,11 @@ void DoorNewLine(Door& door, int count) {
     s.cursorColumn = 1;
   }
   door.screen.Present();
+} catch (const RuntimeFault& fault) {
+  HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
 
-void DoorClearScreen(Door& door) {
+void DoorClearScreen(Door& door) try {
   ServiceEvents(door);
   SessionRecord& s = door.session;
   s.cursorRow = 1;
@@ -183,6 +188,8 @@ void DoorClearScreen(Door& door) {
     UpdateStatusLine(door);
   }
   door.screen.Present();
+} catch (const RuntimeFault& fault) {
+  HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
 
 }  // namespace qzm

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/supervision/error_log.h"
 #include "door/terminal/door_input.h"
 #include "door/terminal/door_print.h"
 
@@ -20,7 +21,7 @@ void WaitForOneKey(Door& door) {
 
 }  // namespace
 
-void PressEnterPrompt(Door& door) {
+void PressEnterPrompt(Door& door) try {
   DoorNewLine(door, 1);
   SessionRecord& s = door.session;
   if (!s.ansiMode) {
@@ -37,9 +38,11 @@ void PressEnterPrompt(Door& door) {
   DoorPrint(door, std::string(55, ' '), {.fg = kPromptColour, .row = kPromptRow, .column = 1});
   s.cursorRow = row;
   s.cursorColumn = column;
+} catch (const RuntimeFault& fault) {
+  HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
 
-void PressEnterOrExitPrompt(Door& door) {
+void PressEnterOrExitPrompt(Door& door) try {
   DoorNewLine(door, 1);
   SessionRecord& s = door.session;
   if (!s.ansiMode) {
@@ -59,9 +62,11 @@ void PressEnterOrExitPrompt(Door& door) {
   DoorPrint(door, std::string(65, ' '), {.fg = kPromptColour, .row = kPromptRow, .centre = 1});
   s.cursorRow = row;
   s.cursorColumn = column;
+} catch (const RuntimeFault& fault) {
+  HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
 
-void DetectAnsi(Door& door) {
+void DetectAnsi(Door& door) try {
   SessionRecord& s = door.session;
   if (s.localMode) {
     s.ansiMode = true;
@@ -80,12 +85,16 @@ void DetectAnsi(Door& door) {
       return;
     }
   }
+} catch (const RuntimeFault& fault) {
+  HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
 
-void SendAnsiMusic(Door& door, std::string_view music) {
+void SendAnsiMusic(Door& door, std::string_view music) try {
   ServiceEvents(door);
   if (door.session.localMode) return;
   door.serial.SerialSendText(door.session.escapeChar + "[M" + std::string(music) + "\x0E");
+} catch (const RuntimeFault& fault) {
+  HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
 
 }  // namespace qzm
