@@ -1,5 +1,6 @@
 #include "game/quiz_round.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,10 @@ namespace qzm {
 namespace {
 
 constexpr float kGuessTimeout = 30;
-// The question line's blanking stops short of the longest question, which reaches
-// column 75.
-constexpr size_t kQuestionBlankWidth = 72;
+// The question line is blanked as far as the longest question reaches (column 75:
+// a blank and two 36-character parts joined by a blank), so a shorter question that
+// follows a long one leaves none of it behind.
+constexpr size_t kQuestionBlankWidth = 74;
 
 // The counters of one round that the screen shows besides the tally.
 struct RoundState {
@@ -44,7 +46,10 @@ void ShowTotals(Game& game) {
 void ShowQuestion(Game& game, const QuestionRecord& question, const RoundState& round) {
   Door& door = game.door;
   DoorPrint(door, NumberText(round.questionNumber), {.fg = 12, .bg = 0, .row = 3, .column = 17});
-  DoorPrint(door, "   ", {.fg = 0, .bg = 0, .row = 3, .column = 59});
+  // Blanked as wide as the count has ever been this game (at least the usual three
+  // places), so 999 after 1000 does not keep the old last digit.
+  const size_t leftWidth = std::max<size_t>(3, NumberText(game.settings.questionsPerGame).size());
+  DoorPrint(door, std::string(leftWidth, ' '), {.fg = 0, .bg = 0, .row = 3, .column = 59});
   DoorPrint(door, NumberText(round.questionsLeft), {.fg = 12, .bg = 0, .row = 3, .column = 59});
   DoorPrint(door, std::string(kQuestionBlankWidth, ' '),
             {.fg = 11, .bg = 6, .row = 5, .column = 2});

@@ -72,6 +72,23 @@ struct Round {
   Game game{h.door, random};
 };
 
+// A shorter text in the same place must not leave the end of a longer one: the count
+// of questions left going from four digits to three, a short question after the
+// longest one.
+TEST(QuizRoundTest, ShorterTextsLeaveNothingOfTheLongerOnesBehind) {
+  Round round(1000, 1000);
+  std::map<int, QuestionSpec> questions = NumberedQuestions(1000);
+  questions[1] = {std::string(36, 'L'), std::string(36, 'M'), {"One", "Two", "Three", "Four"}, '1'};
+  questions[2] = {"Short?", "", {"One", "Two", "Three", "Four"}, '1'};
+  test::WriteQuestionBank(round.h.Path("MASTER.DAT"), questions);
+  ASSERT_EQ(round.Play({"1"}), test::kStoppedWhenIdle);
+  const LocalScreen& s = round.h.screen;
+  EXPECT_EQ(s.RowText(3, 59, 62), "999 ");
+  EXPECT_EQ(s.RowText(5, 2, 76).substr(0, 8), " Short? ");
+  EXPECT_EQ(s.RowText(5, 9, 75), std::string(67, ' '));
+  EXPECT_EQ(s.CellAt(5, 76).ch, 176);
+}
+
 TEST(QuizRoundTest, TheFirstQuestionScreen) {
   Round round(10, 3);
   test::WriteQuestionBank(
@@ -102,9 +119,9 @@ TEST(QuizRoundTest, TheFirstQuestionScreen) {
   EXPECT_EQ(s.CellAt(3, 61).attr, attr(0, 0));
   EXPECT_EQ(s.RowText(4, 2, 13), " Question : ");
 
-  EXPECT_EQ(s.RowText(5, 2, 73), PadRight(" Which city is the capital of France?", 72));
-  EXPECT_EQ(s.CellAt(5, 73).attr, attr(11, 6));
-  EXPECT_EQ(s.CellAt(5, 74).ch, 176);
+  EXPECT_EQ(s.RowText(5, 2, 75), PadRight(" Which city is the capital of France?", 74));
+  EXPECT_EQ(s.CellAt(5, 75).attr, attr(11, 6));
+  EXPECT_EQ(s.CellAt(5, 76).ch, 176);
   const char* answers[] = {" paris", " lyon", " nice", " lille"};
   for (int a = 1; a <= 4; ++a) {
     SCOPED_TRACE(a);
@@ -150,9 +167,9 @@ TEST(QuizRoundTest, JudgedAnswersAndWhatTheNextQuestionLeavesOnScreen) {
 
   EXPECT_EQ(s.RowText(3, 17, 17), "3");
   EXPECT_EQ(s.RowText(3, 59, 61), "8  ");
-  // The blanking stops at column 73; the long question's end stays beyond it. The
-  // marked word shows in the marker's colour, the markers themselves not at all.
-  EXPECT_EQ(s.RowText(5, 2, 75), PadRight(" Who wrote Hamlet?", 72) + "YZ");
+  // The blanking reaches column 75: nothing of the long question stays. The marked
+  // word shows in the marker's colour, the markers themselves not at all.
+  EXPECT_EQ(s.RowText(5, 2, 75), PadRight(" Who wrote Hamlet?", 74));
   EXPECT_EQ(s.CellAt(5, 13).attr, MakeTextAttribute(12, 6));
   EXPECT_EQ(s.CellAt(5, 12).attr, MakeTextAttribute(11, 6));
   EXPECT_EQ(s.RowText(11, 55, 62), " Wrong! ");

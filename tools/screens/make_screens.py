@@ -24,22 +24,26 @@ FONT = {
 }
 INNER = 76  # columns between the two frame bars; lines are 78 wide
 
+# Every line starts by resetting the colour: the margin blank in column 1 would
+# otherwise take the frame's blue from the end of the line before.
+MARGIN = sgr(0) + " "
+
 def frame_line(content_ansi, visible_len, frame=(1, 36), bg=44):
     pad = INNER - visible_len
     left = pad // 2
     right = pad - left
-    return (" " + sgr(0, *frame, bg) + "║" + sgr(0, 37, bg) + " " * left + content_ansi +
+    return (MARGIN + sgr(0, *frame, bg) + "║" + sgr(0, 37, bg) + " " * left + content_ansi +
             sgr(0, 37, bg) + " " * right + sgr(0, *frame, bg) + "║")
 
 def top(title=""):
     t = f"╡ {title} ╞" if title else ""
     width = INNER - len(t)
     l = width // 2
-    return (" " + sgr(0, 1, 36, 44) + "╔" + "═" * l + (sgr(0, 1, 33, 44) + t + sgr(0, 1, 36, 44) if t else "") +
+    return (MARGIN + sgr(0, 1, 36, 44) + "╔" + "═" * l + (sgr(0, 1, 33, 44) + t + sgr(0, 1, 36, 44) if t else "") +
             "═" * (width - l) + "╗")
 
 def bottom():
-    return " " + sgr(0, 1, 36, 44) + "╚" + "═" * INNER + "╝"
+    return MARGIN + sgr(0, 1, 36, 44) + "╚" + "═" * INNER + "╝"
 
 def text(s, *codes):
     return frame_line(sgr(0, *codes, 44) + s, len(s))

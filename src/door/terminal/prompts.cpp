@@ -13,6 +13,14 @@ namespace {
 constexpr int kPromptRow = 23;
 constexpr int kPromptColour = 12;
 constexpr int kEchoColour = 10;
+// The prompt row is cleared whole before a prompt and after its key, so that nothing
+// of what stood there (a longer notice line) is left beside the shorter prompt. Column
+// 80 is left alone: a character there would wrap the caller's cursor.
+const std::string kPromptRowBlanks(79, ' ');
+
+void ClearPromptRow(Door& door) {
+  DoorPrint(door, kPromptRowBlanks, {.fg = kPromptColour, .row = kPromptRow, .column = 1});
+}
 
 void WaitForOneKey(Door& door) {
   door.session.noFinalNewLine = true;
@@ -31,11 +39,11 @@ void PressEnterPrompt(Door& door) try {
   }
   const int16_t row = s.cursorRow;
   const int16_t column = s.cursorColumn;
+  ClearPromptRow(door);
   DoorPrint(door, std::string(27, ' ') + "Press <}ENTER}> to Continue",
             {.fg = kPromptColour, .blink = 1, .row = kPromptRow, .column = 1});
   WaitForOneKey(door);
-  // Wide enough to cover the prompt and the key echoed after it.
-  DoorPrint(door, std::string(55, ' '), {.fg = kPromptColour, .row = kPromptRow, .column = 1});
+  ClearPromptRow(door);
   s.cursorRow = row;
   s.cursorColumn = column;
 } catch (const RuntimeFault& fault) {
@@ -53,13 +61,14 @@ void PressEnterOrExitPrompt(Door& door) try {
   }
   const int16_t row = s.cursorRow;
   const int16_t column = s.cursorColumn;
+  ClearPromptRow(door);
   // Only one highlight pair is interpreted per text, hence two texts; the second
   // continues at the column the first one's length (markers included) left.
   DoorPrint(door, std::string(20, ' ') + "Press <}ENTER}> to Continue or",
             {.fg = kPromptColour, .blink = 1, .row = kPromptRow, .column = 1});
   DoorPrint(door, "<}E}> to Exit", {.fg = kPromptColour, .blink = 1});
   WaitForOneKey(door);
-  DoorPrint(door, std::string(65, ' '), {.fg = kPromptColour, .row = kPromptRow, .centre = 1});
+  ClearPromptRow(door);
   s.cursorRow = row;
   s.cursorColumn = column;
 } catch (const RuntimeFault& fault) {

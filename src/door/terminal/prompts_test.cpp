@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "door/terminal/door_print.h"
 #include "support/door_harness.h"
 
@@ -27,13 +28,37 @@ class PromptsTest : public ::testing::Test {
   DoorHarness h;
 };
 
+// The end of a game draws its prompt on the row of a longer notice line: while the
+// prompt waits, nothing of the notice may show beside it.
+TEST_F(PromptsTest, AnsiPromptsShowNothingOfALongerTextOnTheirRow) {
+  for (void (*prompt)(Door&) : {PressEnterPrompt, PressEnterOrExitPrompt}) {
+    DoorPrint(h.door, "Free to run on any BBS, on any number of nodes, for ever and a day",
+              {.fg = 8, .row = 23, .column = 1, .centre = 1});
+    std::string rowWhileWaiting;
+    std::string localRowWhileWaiting;
+    h.serial.onSend = [&](std::string_view) {
+      rowWhileWaiting = h.CallerScreen().RowText(23);
+      localRowWhileWaiting = h.screen.RowText(23);
+    };
+    h.serial.Type("\r");
+    prompt(h.door);
+    h.serial.onSend = nullptr;
+    const std::string expected = prompt == PressEnterPrompt
+                                     ? Blanks(27) + "Press <ENTER> to Continue"
+                                     : Blanks(20) + "Press <ENTER> to Continue or  <E> to Exit";
+    EXPECT_EQ(rowWhileWaiting, PadRight(expected, 80));
+    EXPECT_EQ(localRowWhileWaiting, PadRight(expected, 80));
+  }
+}
+
 TEST_F(PromptsTest, AnsiPromptsWipeTheirRowAndPutTheCursorBack) {
-  const std::string enterText = E + "[23;1f" + E + "[1;31;40m" + Blanks(27) + "Press <" + E +
-                                "[5;37;40mENTER" + E + "[0m" + E + "[1;31;40m> to Continue" + E +
-                                "[0m";
-  const std::string exitText = E + "[23;1f" + E + "[1;31;40m" + Blanks(20) + "Press <" + E +
-                               "[5;37;40mENTER" + E + "[0m" + E + "[1;31;40m> to Continue or" + E +
-                               "[0m" + E + "[23;51f" + E + "[1;31;40m<" + E + "[5;37;40mE" + E +
+  const std::string clearRow = E + "[23;1f" + E + "[1;31;40m" + Blanks(79);
+  const std::string enterText = clearRow + E + "[23;1f" + E + "[1;31;40m" + Blanks(27) + "Press <" +
+                                E + "[5;37;40mENTER" + E + "[0m" + E + "[1;31;40m> to Continue" +
+                                E + "[0m";
+  const std::string exitText = clearRow + E + "[23;1f" + E + "[1;31;40m" + Blanks(20) + "Press <" +
+                               E + "[5;37;40mENTER" + E + "[0m" + E + "[1;31;40m> to Continue or" +
+                               E + "[0m" + E + "[23;51f" + E + "[1;31;40m<" + E + "[5;37;40mE" + E +
                                "[0m" + E + "[1;31;40m> to Exit" + E + "[0m";
   struct Case {
     const char* name;
@@ -41,16 +66,12 @@ TEST_F(PromptsTest, AnsiPromptsWipeTheirRowAndPutTheCursorBack) {
     const char* key;
     std::string sent;
   } cases[] = {
-      {"enter, ENTER", PressEnterPrompt, "\r",
-       "\r\n" + enterText + E + "[23;1f" + E + "[1;31;40m" + Blanks(55)},
+      {"enter, ENTER", PressEnterPrompt, "\r", "\r\n" + enterText + clearRow},
       {"enter, x", PressEnterPrompt, "x",
-       "\r\n" + enterText + E + "[23;55f" + E + "[1;32;40mx" + E + "[23;1f" + E + "[1;31;40m" +
-           Blanks(55)},
-      {"exit, ENTER", PressEnterOrExitPrompt, "\r",
-       "\r\n" + exitText + E + "[23;7f" + E + "[1;31;40m" + Blanks(65)},
+       "\r\n" + enterText + E + "[23;55f" + E + "[1;32;40mx" + clearRow},
+      {"exit, ENTER", PressEnterOrExitPrompt, "\r", "\r\n" + exitText + clearRow},
       {"exit, e", PressEnterOrExitPrompt, "e",
-       "\r\n" + exitText + E + "[23;64f" + E + "[1;32;40me" + E + "[23;7f" + E + "[1;31;40m" +
-           Blanks(65)},
+       "\r\n" + exitText + E + "[23;64f" + E + "[1;32;40me" + clearRow},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

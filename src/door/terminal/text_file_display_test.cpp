@@ -88,7 +88,7 @@ TEST_F(ShowTextFileTest, AnswerAtThePagePrompt) {
     EXPECT_EQ(sent.find("line 22.") == std::string::npos, c.stops);
     EXPECT_EQ(Occurrences(sent, "line 30."), c.stops ? 0 : 1);
     // The closing prompt comes even after a stop.
-    EXPECT_TRUE(sent.ends_with(E + "[23;1f" + E + "[1;31;40m" + std::string(55, ' ')));
+    EXPECT_TRUE(sent.ends_with(E + "[23;1f" + E + "[1;31;40m" + std::string(79, ' ')));
     EXPECT_EQ(h.session.lastInput, "");
   }
 }
