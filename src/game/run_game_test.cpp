@@ -246,7 +246,7 @@ TEST(RunGameTest, BadInputEndsAsALoggedFaultOrIsReportedAndPassedOver) {
 TEST(RunGameTest, TheSysopsF8InTheMiddleOfAQuestionEndsTheSession) {
   Session run;
   run.WriteScreens();
-  run.WriteBank(250);
+  run.WriteBank();
   test::PrepareDoor(run.h);
   const std::string doorSysBefore = FileText(run.h.Path("DOOR.SYS"));
   // Welcome, no instructions, Potpourri; the sysop throws the caller out while the

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "e2e/caller_line.h"
+#include "e2e/caller_screen.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
 
@@ -13,18 +14,18 @@ namespace qzm::test {
 namespace {
 
 // Nothing but the prompt on its row: no tail of what stood there before.
-void ExpectPromptRowHolds(const LocalScreen& screen, const std::string& prompt) {
+void ExpectPromptRowHolds(const CallerScreen& screen, const std::string& prompt) {
   EXPECT_EQ(TrimRight(screen.RowText(23)), prompt);
 }
 
 // The screen files' art stands on black: the margin column takes no colour of the
 // frame from the line before, and the frame ends above the prompt row.
-void ExpectFramedScreen(const LocalScreen& screen, const char* name) {
+void ExpectFramedScreen(const CallerScreen& screen, const char* name) {
   SCOPED_TRACE(name);
   int frameBottom = 0;
-  for (int row = 1; row <= LocalScreen::kRows; ++row) {
-    EXPECT_EQ(screen.CellAt(row, 1).Background(), 0) << "row " << row;
-    if (screen.CellAt(row, 2).ch == 0xC8) frameBottom = row;  // the lower left corner
+  for (int row = 1; row <= CallerScreen::kRows; ++row) {
+    EXPECT_EQ(screen.Background(row, 1), 0) << "row " << row;
+    if (screen.RowText(row, 2, 2) == "\xC8") frameBottom = row;  // the lower left corner
   }
   EXPECT_GT(frameBottom, 0);
   EXPECT_LT(frameBottom, 23);
