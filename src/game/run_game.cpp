@@ -83,6 +83,10 @@ void CheckUserLevel(Game& game) {
             {.fg = 11, .bg = 0, .row = 7, .column = 1, .centre = 1});
   DoorPrint(door, door.session.bbsName + " is now re-loading.",
             {.fg = 14, .bg = 0, .row = 9, .column = 1, .centre = 1});
+  ReportToBoard(door, door.session.userName + ": security level " +
+                          NumberText(door.session.securityLevel) +
+                          " may not enter this door (the least is " +
+                          NumberText(kMinimumSecurityLevel) + ")");
   DelaySeconds(door.clock, 5);
   DoorExit(door, "N");
 }

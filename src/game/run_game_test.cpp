@@ -130,6 +130,9 @@ TEST(RunGameTest, ANegativeSecurityLevelIsTurnedAwayWithoutALogLine) {
   EXPECT_FALSE(run.ReachedTheMenu());
   EXPECT_EQ(run.Sent().find("Welcome to the quiz"), std::string::npos);
   EXPECT_FALSE(ScreenShows(screen, "Thank you for using"));
+  EXPECT_EQ(run.h.door.boardReport,
+            std::vector<std::string>{
+                "qzm: Jane Caller: security level -1 may not enter this door (the least is 0)"});
 
   Session zero;
   zero.WriteScreens();
