@@ -182,7 +182,7 @@ TEST_F(RemoteSessionTest, FaultDuringTheGameIsReportedOnStandardError) {
 // command ended by BEL, blink, a backspace.
 TEST_F(RemoteSessionTest, EscapeSequencesInANameReachNeitherTheFilesNorTheNextCaller) {
   const std::string hostile = "Evil\x1B[2J\x1B]0;owned\x07\x1B[5m\bName";
-  // A caller of that name on a fresh line plays a game of ten to the board.
+  // A caller of that name on a fresh line plays a one-question game to the board.
   auto playGame = [this](const std::string& name) {
     std::vector<std::string> doorSys = DoorSysLines("COM1:");
     doorSys[10 - 1] = name;
@@ -194,10 +194,8 @@ TEST_F(RemoteSessionTest, EscapeSequencesInANameReachNeitherTheFilesNorTheNextCa
     ASSERT_TRUE(door_->Started());
     ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
     line_->Type("8");
-    for (int question = 1; question <= 10; ++question) {
-      ASSERT_NO_FATAL_FAILURE(Expect(" Enter your guess (1/2/3/4/<Q>uit/<R>edraw) : "));
-      line_->Type("1");
-    }
+    ASSERT_NO_FATAL_FAILURE(Expect(" Enter your guess (1/2/3/4/<Q>uit/<R>edraw) : "));
+    line_->Type("1");
     ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
     line_->Type("\r");
     ASSERT_NO_FATAL_FAILURE(Expect("=- Zavuri Vodedov -="));
@@ -205,7 +203,7 @@ TEST_F(RemoteSessionTest, EscapeSequencesInANameReachNeitherTheFilesNorTheNextCa
     line_->Type("\r");
     ASSERT_NO_FATAL_FAILURE(ExpectExitStatus(0));
   };
-  directory_ = std::make_unique<DoorDirectory>(DoorSetup{});
+  directory_ = std::make_unique<DoorDirectory>(DoorSetup{.questionsPerGame = 1});
   ASSERT_TRUE(directory_->Ready());
   ASSERT_NO_FATAL_FAILURE(playGame(hostile));
   const std::string firstReceived = line_->Received();
