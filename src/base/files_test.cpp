@@ -167,6 +167,8 @@ TEST_F(FilesTest, SyncedWritesRenamesAndRemovals) {
   EXPECT_EQ(FaultOf([&] { WriteFileSynced(Path("no/such"), "x"); }), kPathNotFound);
   EXPECT_TRUE(RemoveFile(Path("b")));
   EXPECT_FALSE(RemoveFile(Path("b")));
+}
+
 TEST_F(FilesTest, NamesSameFileSeesThroughLinksDotsAndHardLinks) {
   std::filesystem::create_directory(Path("sub"));
   WriteTextFile(Path("MASTER.DAT"), "x", WriteMode::Replace);

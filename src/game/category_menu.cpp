@@ -39,16 +39,6 @@ constexpr std::string_view kMenuLines[] = {
 
 constexpr float kMenuTimeout = 45;
 
-}  // namespace
-
-int16_t HighestCategoryRecord() {
-  int16_t highest = 0;
-  for (const Category& category : kCategories) highest = std::max(highest, category.lastRecord);
-  return highest;
-}
-
-namespace {
-
 void DrawMenu(Game& game) {
   Door& door = game.door;
   DoorClearScreen(door);

@@ -6,9 +6,6 @@
 
 namespace qzm {
 
-// The highest MASTER.DAT record any menu choice asks from (the subjects' ranges end there).
-int16_t HighestCategoryRecord();
-
 // Shows the menu until the caller picks 1 to 8 and sets firstRecord and lastRecord;
 // "R" draws it anew, "Q" ends the session with the goodbye screen.
 void CategoryMenu(Game& game);

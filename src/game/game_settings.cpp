@@ -42,7 +42,7 @@ void PrepareGameDirectories(Game& game) {
   settings.screensDirectory = GameDirectory(start.path, "SCREENS");
   // Nodes of a new installation may start together; whichever makes USERS, all go on.
   if (int error = EnsureDirectory(settings.usersDirectory); error != 0)
-    Fault(FaultNumberForErrno(error));
+    FileFault(FaultNumberForErrno(error), settings.usersDirectory, error);
 }
 
 }  // namespace qzm

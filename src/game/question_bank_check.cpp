@@ -4,12 +4,12 @@
 #include "base/number_text.h"
 #include "base/record_file.h"
 #include "base/runtime_fault.h"
-#include "game/category_menu.h"
-#include "game/question_record.h"
+#include "records/question_record.h"
+#include "records/subject_ranges.h"
 
 namespace qzm {
 
-std::optional<std::string> QuestionBankFault(int64_t sizeBytes, int16_t recordsNeeded) {
+std::optional<std::string> QuestionBankFault(int64_t sizeBytes, int recordsNeeded) {
   const auto length = static_cast<int64_t>(kQuestionRecordLength);
   if (sizeBytes == 0) return "the question bank is empty";
   if (sizeBytes % length != 0)
@@ -25,7 +25,7 @@ void CheckQuestionBank(Game& game) {
   const std::string path = ResolveFileName(kQuestionBankName);
   const RecordFile bank(path, kQuestionRecordLength, RecordAccess::ReadOnly);
   const std::optional<std::string> fault =
-      QuestionBankFault(bank.LengthBytes(), HighestCategoryRecord());
+      QuestionBankFault(bank.LengthBytes(), kQuestionBankRecords);
   if (!fault) return;
   LocalScreen& screen = game.door.screen;
   screen.NewLine();

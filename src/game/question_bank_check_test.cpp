@@ -50,7 +50,7 @@ TEST(QuestionBankCheck, ADamagedBankIsShownAndRaisedWithItsFileAndReason) {
   EXPECT_EQ(h.screen.RowText(2, 1, 72),
             "MASTER.DAT: the question bank holds 2 questions; the subjects need 1750.");
 
-  std::map<int, test::QuestionSpec> full;
+  std::map<int, QuestionRecord> full;
   full[1750] = {};
   test::WriteQuestionBank(h.Path("MASTER.DAT"), full);
   EXPECT_NO_THROW(CheckQuestionBank(game));

@@ -77,7 +77,7 @@ struct Round {
 // longest one.
 TEST(QuizRoundTest, ShorterTextsLeaveNothingOfTheLongerOnesBehind) {
   Round round(1000, 1000);
-  std::map<int, QuestionSpec> questions = NumberedQuestions(1000);
+  std::map<int, QuestionRecord> questions = NumberedQuestions(1000);
   questions[1] = {std::string(36, 'L'), std::string(36, 'M'), {"One", "Two", "Three", "Four"}, '1'};
   questions[2] = {"Short?", "", {"One", "Two", "Three", "Four"}, '1'};
   test::WriteQuestionBank(round.h.Path("MASTER.DAT"), questions);

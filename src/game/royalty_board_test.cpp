@@ -10,8 +10,8 @@
 #include "base/text.h"
 #include "base/text_file.h"
 #include "game/score_file.h"
-#include "records/score_record.h"
 #include "game/standings.h"
+#include "records/score_record.h"
 #include "records/score_store.h"
 #include "support/door_harness.h"
 
