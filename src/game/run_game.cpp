@@ -7,6 +7,7 @@
 #include "base/number_text.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door_pause.h"
 #include "door/dropfiles/door_startup.h"
 #include "door/supervision/door_exit.h"
 #include "door/supervision/error_log.h"
@@ -79,7 +80,7 @@ void CheckUserLevel(Game& game) {
             {.fg = 11, .bg = 0, .row = 7, .column = 1, .centre = 1});
   DoorPrint(door, door.session.bbsName + " is now re-loading.",
             {.fg = 14, .bg = 0, .row = 9, .column = 1, .centre = 1});
-  DelaySeconds(door.clock, 5);
+  DelaySeconds(door, 5);
   DoorExit(door, "N");
 }
 

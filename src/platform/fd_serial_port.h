@@ -1,5 +1,6 @@
 #pragma once
 // Shared receive buffer, carrier watch and sender of the descriptor-based backends.
+// Output is non-blocking: a send waits on the line and on the hang-up request together.
 #include <deque>
 #include <string>
 
@@ -15,6 +16,7 @@ class FdSerialPort : public SerialPort {
   bool SerialCarrierLost() override;
   void SerialSendText(std::string_view text) override;
   int ReadableFd() const override { return open_ && !hungUp_ ? inFd_ : -1; }
+  void WatchHangUp(int fd) override { hangUpFd_ = fd; }
   bool IsOpen() const override { return open_; }
 
  protected:
@@ -33,6 +35,13 @@ class FdSerialPort : public SerialPort {
   bool open_ = false;
   bool hungUp_ = false;
   std::deque<uint8_t> received_;
+
+ private:
+  // Waits until the line takes output again; false when a hang-up was asked for or the
+  // line went meanwhile.
+  bool WaitToSend();
+
+  int hangUpFd_ = -1;
 };
 
 }  // namespace qzm

@@ -30,6 +30,12 @@ class SerialPort {
   virtual void SerialSendText(std::string_view text) = 0;
   // A descriptor that becomes readable when bytes or a hang-up arrive; -1 for none.
   virtual int ReadableFd() const { return -1; }
+  // A descriptor that becomes readable once the door is asked to hang up (SIGHUP,
+  // SIGTERM): a send held up by a caller who no longer reads gives up then.
+  virtual void WatchHangUp(int /*fd*/) {}
+  // True when the carrier can go without the descriptor saying so (a carrier-detect
+  // line), so a wait that must notice it looks again now and then.
+  virtual bool CarrierNeedsLooking() const { return false; }
   virtual bool IsOpen() const = 0;
 
   // The carrier-lost signal: raised by the backend, taken by the door's event pump.

@@ -4,13 +4,34 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
+#include <iterator>
 
 namespace qzm {
 
 namespace {
 int gPipe[2] = {-1, -1};
 volatile sig_atomic_t gRequested = 0;
+
+// At most two descriptors (input and output) of the one line.
+constexpr int kRestores = 2;
+LineRestore gRestores[kRestores];
+volatile sig_atomic_t gRestoreCount = 0;
+
+constexpr int kFatalSignals[] = {SIGINT,  SIGQUIT,   SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,
+                                 SIGILL,  SIGSYS,    SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGVTALRM, SIGPROF, SIGTRAP};
+
+void OnFatal(int signalNumber) {
+  // Only calls that are safe in a signal handler; then the signal's own ending.
+  for (int i = gRestoreCount - 1; i >= 0; --i) {
+    const LineRestore& r = gRestores[i];
+    if (r.haveMode) ::tcsetattr(r.fd, TCSANOW, &r.mode);
+    if (r.flags != -1) ::fcntl(r.fd, F_SETFL, r.flags);
+  }
+  ::signal(signalNumber, SIG_DFL);
+  ::raise(signalNumber);
+}
 
 void OnHangUp(int) {
   gRequested = 1;
@@ -34,6 +55,31 @@ SignalWatch::SignalWatch() {
 SignalWatch::~SignalWatch() {
   ::signal(SIGHUP, SIG_DFL);
   ::signal(SIGTERM, SIG_DFL);
+}
+
+void RestoreOnFatalSignal(std::span<const LineRestore> restores) {
+  static struct sigaction previous[std::size(kFatalSignals)];
+  static bool armed = false;
+  gRestoreCount = 0;
+  const size_t count = std::min<size_t>(restores.size(), kRestores);
+  for (size_t i = 0; i < count; ++i) gRestores[i] = restores[i];
+  gRestoreCount = static_cast<sig_atomic_t>(count);
+  if (count == 0 && armed) {
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+      ::sigaction(kFatalSignals[i], &previous[i], nullptr);
+    armed = false;
+  }
+  if (count == 0 || armed) return;
+  struct sigaction action {};
+  action.sa_handler = OnFatal;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    ::sigaction(kFatalSignals[i], nullptr, &previous[i]);
+    // A signal the board has its doors ignore stays ignored.
+    if (previous[i].sa_handler == SIG_IGN) continue;
+    ::sigaction(kFatalSignals[i], &action, nullptr);
+  }
+  armed = true;
 }
 
 bool SignalWatch::HangUpRequested() const {

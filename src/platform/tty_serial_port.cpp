@@ -91,15 +91,20 @@ void TtySerialPort::SerialOpen(const SerialSettings& settings) {
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   ::tcsetattr(fd, TCSANOW, &mode);
-  // Blocking writes: a send waits for the line like the UART's transmitter does.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The descriptor stays non-blocking: a send waits for the line in poll(), where a
+  // hang-up request can end the wait.
   SerialSetDtr(true);
 }
 
 void TtySerialPort::SerialClose() {
   if (!open_) return;
   if (inFd_ >= 0) {
-    ::tcsetattr(inFd_, TCSANOW, &saved_);
+    // The board's settings come back, but never hang-up-on-close: when this is the last
+    // open handle (the door's re-opens, the end of a session the board left to it),
+    // the close would drop DTR and hang up the caller's modem.
+    termios board = saved_;
+    board.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    ::tcsetattr(inFd_, TCSANOW, &board);
     if (haveModemLines_) ::ioctl(inFd_, TIOCMSET, &savedModemLines_);
     ::close(inFd_);
   }

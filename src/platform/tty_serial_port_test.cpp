@@ -105,11 +105,12 @@ TEST_F(TtySerialPortTest, HangUpOfTheOtherSideIsALostCarrier) {
   EXPECT_EQ(port.ReadableFd(), -1);
 }
 
-TEST_F(TtySerialPortTest, ClearsHangUpOnCloseWhileOpenAndRestoresTheLineAfterwards) {
+TEST_F(TtySerialPortTest, RestoresTheBoardsLineWithoutHangUpOnClose) {
   termios original = Mode();
   original.c_cflag |= HUPCL;
   ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &original), 0);
   original = Mode();
+  ASSERT_NE(original.c_cflag & HUPCL, 0u);
 
   TtySerialPort port(device_);
   for (int round = 0; round < 2; ++round) {  // a re-open sets it up the same way
@@ -123,7 +124,8 @@ TEST_F(TtySerialPortTest, ClearsHangUpOnCloseWhileOpenAndRestoresTheLineAfterwar
     termios closed = Mode();
     EXPECT_EQ(closed.c_iflag, original.c_iflag);
     EXPECT_EQ(closed.c_oflag, original.c_oflag);
-    EXPECT_EQ(closed.c_cflag, original.c_cflag);
+    // The board's line as it was, except that closing it can no longer drop DTR.
+    EXPECT_EQ(closed.c_cflag, original.c_cflag & ~static_cast<tcflag_t>(HUPCL));
     EXPECT_EQ(closed.c_lflag, original.c_lflag);
     EXPECT_EQ(std::memcmp(closed.c_cc, original.c_cc, sizeof closed.c_cc), 0);
     EXPECT_EQ(cfgetospeed(&closed), cfgetospeed(&original));

@@ -6,6 +6,7 @@
 #include "base/file_lookup.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door_pause.h"
 #include "door/dropfiles/callinfo_bbs.h"
 #include "door/dropfiles/chain_txt.h"
 #include "door/dropfiles/door_sys.h"
@@ -33,7 +34,7 @@ void RequireSystemVersion(Door& door) {
   LocalLine(door, "");
   LocalLine(door, "This program requires the use of DOS 3.x and above!!");
   LocalBeep(door);
-  DelaySeconds(door.clock, 5);
+  DelaySeconds(door, 5);
   DoorExit(door, "N");
 }
 

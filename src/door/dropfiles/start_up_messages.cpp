@@ -1,5 +1,7 @@
 #include "door/dropfiles/start_up_messages.h"
 
+#include "door/door_pause.h"
+
 namespace qzm {
 
 void LocalBeep(Door& door) {
@@ -14,7 +16,7 @@ void LocalLine(Door& door, std::string_view text) {
 
 void EndRefusedStart(Door& door, int pauseSeconds) {
   door.screen.Present();
-  DelaySeconds(door.clock, pauseSeconds);
+  DelaySeconds(door, pauseSeconds);
   door.configuration.reset();
   throw ProcessEnd{kRefusedStartStatus};
 }

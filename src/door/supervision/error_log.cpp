@@ -6,6 +6,7 @@
 #include "base/file_lookup.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
+#include "door/door_pause.h"
 #include "platform/error_banner.h"
 
 namespace qzm {
@@ -75,7 +76,7 @@ void LogRuntimeError(Door& door, int number, int line) {
   screen.Write("  Aborting.......");
   screen.NewLine();
   screen.Present();
-  DelaySeconds(door.clock, 2);
+  DelaySeconds(door, 2);
   screen.Write("\a");
   screen.Present();
 
@@ -93,7 +94,7 @@ void HandleTrappedFault(Door& door, TrapModule module, const RuntimeFault& fault
     screen.ClearWindow();
     ErrorBanner(screen, "ERROR!", kBannerFill, kBannerTop, kBannerLeft, MakeTextAttribute(12, 0));
     screen.Present();
-    DelaySeconds(door.clock, 5);
+    DelaySeconds(door, 5);
   }
   LogRuntimeError(door, fault.number, fault.line);
 }

@@ -1,7 +1,9 @@
 #include "door/terminal/prompts.h"
 
 #include <string>
+#include <string_view>
 
+#include "door/door_pause.h"
 #include "door/terminal/door_input.h"
 #include "door/terminal/door_print.h"
 
@@ -12,6 +14,24 @@ namespace {
 constexpr int kPromptRow = 23;
 constexpr int kPromptColour = 12;
 constexpr int kEchoColour = 10;
+
+bool Digits(std::string_view text, size_t& at) {
+  const size_t from = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+  return at > from;
+}
+
+// Whether a whole cursor position report, ESC "[" row ";" column "R", has come in.
+bool HoldsPositionReport(std::string_view text) {
+  for (size_t start = text.find("\x1B["); start != std::string_view::npos;
+       start = text.find("\x1B[", start + 1)) {
+    size_t at = start + 2;
+    if (Digits(text, at) && at < text.size() && text[at] == ';' && Digits(text, ++at) &&
+        at < text.size() && text[at] == 'R')
+      return true;
+  }
+  return false;
+}
 
 void WaitForOneKey(Door& door) {
   door.session.noFinalNewLine = true;
@@ -70,15 +90,22 @@ void DetectAnsi(Door& door) {
   SerialPort& serial = door.serial;
   serial.SerialFlush();
   serial.SerialSendText(s.escapeChar + "[6n");
-  DelaySeconds(door.clock, 2);
+  // The wait lasts two seconds for a terminal that stays silent, but ends as soon as
+  // a whole answer is in: a terminal answers within milliseconds.
+  std::string answer;
+  PauseUntil(door, door.clock.Now() + 2 * 18.0 / Clock::kTicksPerSecond, [&] {
+    while (serial.SerialWaiting()) answer += static_cast<char>(serial.SerialReadByte());
+    return HoldsPositionReport(answer);
+  });
   // Any terminal that understands the cursor position request answers ESC "[" row ";"
   // column "R"; the bracket is enough, and the rest of the answer is thrown away.
+  auto bracketFound = [&] {
+    s.ansiMode = true;
+    serial.SerialFlush();
+  };
+  if (answer.find('[') != std::string::npos) return bracketFound();
   while (serial.SerialWaiting()) {
-    if (serial.SerialReadByte() == '[') {
-      s.ansiMode = true;
-      serial.SerialFlush();
-      return;
-    }
+    if (serial.SerialReadByte() == '[') return bracketFound();
   }
 }
 

@@ -3,6 +3,7 @@
 #include "base/file_lookup.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door_pause.h"
 #include "door/supervision/error_log.h"
 #include "door/terminal/door_print.h"
 #include "door/terminal/prompts.h"
@@ -49,7 +50,7 @@ void DisplayTextFile(Door& door, std::string path, int pauseAtEnd) {
   if (FileMissing(name)) {
     DoorNewLine(door, 1);
     DoorPrint(door, "File not found!", {.fg = 12, .bg = 0, .beep = 1, .newLine = 1, .centre = 1});
-    DelaySeconds(door.clock, 2);
+    DelaySeconds(door, 2);
     return;
   }
 
