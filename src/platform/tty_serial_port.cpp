@@ -79,7 +79,7 @@ void TtySerialPort::SerialOpen(const SerialSettings& settings) {
   mode.c_cflag |= kSizes[bits - 5] | CREAD | CLOCAL;
   if (settings.parity == 1) mode.c_cflag |= PARENB | PARODD;
   if (settings.parity == 2) mode.c_cflag |= PARENB;
-  mode.c_iflag &= ~(IXON | IXOFF | IXANY);
+  mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   bool xon = settings.handshake == 1 || settings.handshake > 2 || settings.handshake < 0;
   bool cts = settings.handshake >= 2 || settings.handshake < 0;
   if (xon) mode.c_iflag |= IXON | IXOFF;
