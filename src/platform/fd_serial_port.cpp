@@ -32,12 +32,14 @@ void FdSerialPort::Drain() {
 }
 
 void FdSerialPort::SerialFlush() {
+  FlushOutput();
   Drain();
   received_.clear();
 }
 
 bool FdSerialPort::SerialWaiting() {
   if (!open_) return false;
+  FlushOutput();
   Drain();
   if (SerialCarrierLost()) {
     RaiseCarrierLostSignal();
@@ -48,6 +50,7 @@ bool FdSerialPort::SerialWaiting() {
 
 uint8_t FdSerialPort::SerialReadByte() {
   if (!open_) return 0;
+  FlushOutput();
   if (received_.empty()) Drain();
   if (received_.empty()) return 0;
   uint8_t byte = received_.front();
@@ -57,12 +60,32 @@ uint8_t FdSerialPort::SerialReadByte() {
 
 bool FdSerialPort::SerialCarrierLost() {
   if (!open_) return false;
+  FlushOutput();
   return !CarrierDetect();
 }
 
 void FdSerialPort::SerialSendText(std::string_view text) {
   if (!open_) return;
-  if (SerialCarrierLost()) {
+  if (held_ > 0) {
+    pending_.append(text);
+    return;
+  }
+  Send(text);
+}
+
+void FdSerialPort::ReleaseOutput() {
+  if (held_ > 0 && --held_ == 0) FlushOutput();
+}
+
+void FdSerialPort::FlushOutput() {
+  if (pending_.empty()) return;
+  const std::string text = std::move(pending_);
+  pending_.clear();
+  if (open_) Send(text);
+}
+
+void FdSerialPort::Send(std::string_view text) {
+  if (!CarrierDetect()) {
     RaiseCarrierLostSignal();
     return;
   }

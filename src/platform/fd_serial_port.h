@@ -17,6 +17,8 @@ class FdSerialPort : public SerialPort {
   void SerialSendText(std::string_view text) override;
   int ReadableFd() const override { return open_ && !hungUp_ ? inFd_ : -1; }
   void WatchHangUp(int fd) override { hangUpFd_ = fd; }
+  void HoldOutput() override { ++held_; }
+  void ReleaseOutput() override;
   bool IsOpen() const override { return open_; }
 
  protected:
@@ -29,6 +31,8 @@ class FdSerialPort : public SerialPort {
     return !hungUp_;
   }
   void MarkHungUp() { hungUp_ = true; }
+  // Sends what a hold kept back.
+  void FlushOutput();
 
   int inFd_ = -1;
   int outFd_ = -1;
@@ -40,8 +44,11 @@ class FdSerialPort : public SerialPort {
   // Waits until the line takes output again; false when a hang-up was asked for or the
   // line went meanwhile.
   bool WaitToSend();
+  void Send(std::string_view text);
 
   int hangUpFd_ = -1;
+  int held_ = 0;
+  std::string pending_;
 };
 
 }  // namespace qzm

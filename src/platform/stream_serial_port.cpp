@@ -30,12 +30,14 @@ void StreamSerialPort::SerialOpen(const SerialSettings& settings) {
 }
 
 void StreamSerialPort::SerialClose() {
+  FlushOutput();
   open_ = false;
   inFd_ = outFd_ = -1;
 }
 
 void StreamSerialPort::SerialSetDtr(bool on) {
   if (on || ended_) return;
+  FlushOutput();
   GiveLineBack();
   // Hanging up a connection: a socket is shut down, a pipe or terminal closed.
   if (::shutdown(connectionOut_, SHUT_RDWR) != 0) {

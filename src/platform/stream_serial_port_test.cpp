@@ -118,6 +118,28 @@ TEST_F(StreamSerialPortTest, CloseAndReopenKeepTheConnection) {
   EXPECT_FALSE(port.SerialCarrierLost());
 }
 
+TEST_F(StreamSerialPortTest, HeldOutputGoesInOneWriteBeforeAnyRead) {
+  StreamSerialPort port(door_, door_);
+  port.SerialOpen({.port = 1});
+  {
+    OutputBatch outer(port);
+    port.SerialSendText("one ");
+    {
+      OutputBatch inner(port);
+      port.SerialSendText("two ");
+    }
+    port.SerialSendText("three");
+    EXPECT_EQ(CallerReads(1, 20), "") << "sent before the operation ended";
+  }
+  EXPECT_EQ(CallerReads(13), "one two three");
+  // A look at the line sends what is held first: the caller sees the prompt before
+  // the door waits for the answer.
+  OutputBatch held(port);
+  port.SerialSendText("prompt");
+  EXPECT_FALSE(port.SerialWaiting());
+  EXPECT_EQ(CallerReads(6), "prompt");
+}
+
 // Every way a line can go is a lost carrier, noticed by the next look or send.
 TEST_F(StreamSerialPortTest, EveryKindOfHangUpIsALostCarrier) {
   struct Case {

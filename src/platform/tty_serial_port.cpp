@@ -98,6 +98,7 @@ void TtySerialPort::SerialOpen(const SerialSettings& settings) {
 
 void TtySerialPort::SerialClose() {
   if (!open_) return;
+  FlushOutput();
   if (inFd_ >= 0) {
     // The board's settings come back, but never hang-up-on-close: when this is the last
     // open handle (the door's re-opens, the end of a session the board left to it),
@@ -115,6 +116,7 @@ void TtySerialPort::SerialClose() {
 
 void TtySerialPort::SerialSetDtr(bool on) {
   if (inFd_ < 0) return;
+  FlushOutput();
   int lines = TIOCM_DTR | TIOCM_RTS;
   if (on) {
     ::ioctl(inFd_, TIOCMBIS, &lines);

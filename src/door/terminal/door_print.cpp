@@ -67,6 +67,8 @@ std::optional<HighlightSplit> FindHighlight(std::string_view text) {
 
 void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) {
   ServiceEvents(door);
+  // The text, its line end and colour reset go to the caller in one write.
+  OutputBatch batch(door.serial);
   SessionRecord& s = door.session;
 
   if (style.row != 0) s.cursorRow = static_cast<int16_t>(std::clamp(style.row, -32768, 32767));
@@ -150,6 +152,7 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) {
 void DoorNewLine(Door& door, int count) {
   if (count < 1) return;
   ServiceEvents(door);
+  OutputBatch batch(door.serial);
   SessionRecord& s = door.session;
   for (int i = 0; i < count; ++i) {
     SendToCaller(door, s.lineEnd);
@@ -165,6 +168,7 @@ void DoorNewLine(Door& door, int count) {
 
 void DoorClearScreen(Door& door) {
   ServiceEvents(door);
+  OutputBatch batch(door.serial);
   SessionRecord& s = door.session;
   s.cursorRow = 1;
   s.cursorColumn = 1;
