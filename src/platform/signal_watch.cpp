@@ -18,18 +18,22 @@ constexpr int kRestores = 2;
 LineRestore gRestores[kRestores];
 volatile sig_atomic_t gRestoreCount = 0;
 
-constexpr int kFatalSignals[] = {SIGINT,  SIGQUIT,   SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,
-                                 SIGILL,  SIGSYS,    SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2,
-                                 SIGALRM, SIGVTALRM, SIGPROF, SIGTRAP};
+constexpr int kFatalSignals[] = {SIGINT,  SIGQUIT, SIGABRT, SIGSEGV,   SIGBUS,
+                                 SIGFPE,  SIGILL,  SIGSYS,  SIGXCPU,   SIGXFSZ,
+                                 SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// What each of them did before, which they do again once the line is put back.
+struct sigaction gPrevious[std::size(kFatalSignals)];
+bool gArmed = false;
 
 void OnFatal(int signalNumber) {
-  // Only calls that are safe in a signal handler; then the signal's own ending.
+  // Only calls that are safe in a signal handler; then whatever the signal did before.
   for (int i = gRestoreCount - 1; i >= 0; --i) {
     const LineRestore& r = gRestores[i];
     if (r.haveMode) ::tcsetattr(r.fd, TCSANOW, &r.mode);
     if (r.flags != -1) ::fcntl(r.fd, F_SETFL, r.flags);
   }
-  ::signal(signalNumber, SIG_DFL);
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    if (kFatalSignals[i] == signalNumber) ::sigaction(signalNumber, &gPrevious[i], nullptr);
   ::raise(signalNumber);
 }
 
@@ -58,28 +62,26 @@ SignalWatch::~SignalWatch() {
 }
 
 void RestoreOnFatalSignal(std::span<const LineRestore> restores) {
-  static struct sigaction previous[std::size(kFatalSignals)];
-  static bool armed = false;
   gRestoreCount = 0;
   const size_t count = std::min<size_t>(restores.size(), kRestores);
   for (size_t i = 0; i < count; ++i) gRestores[i] = restores[i];
   gRestoreCount = static_cast<sig_atomic_t>(count);
-  if (count == 0 && armed) {
+  if (count == 0 && gArmed) {
     for (size_t i = 0; i < std::size(kFatalSignals); ++i)
-      ::sigaction(kFatalSignals[i], &previous[i], nullptr);
-    armed = false;
+      ::sigaction(kFatalSignals[i], &gPrevious[i], nullptr);
+    gArmed = false;
   }
-  if (count == 0 || armed) return;
+  if (count == 0 || gArmed) return;
   struct sigaction action {};
   action.sa_handler = OnFatal;
   sigemptyset(&action.sa_mask);
   for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    ::sigaction(kFatalSignals[i], nullptr, &previous[i]);
+    ::sigaction(kFatalSignals[i], nullptr, &gPrevious[i]);
     // A signal the board has its doors ignore stays ignored.
-    if (previous[i].sa_handler == SIG_IGN) continue;
+    if (gPrevious[i].sa_handler == SIG_IGN) continue;
     ::sigaction(kFatalSignals[i], &action, nullptr);
   }
-  armed = true;
+  gArmed = true;
 }
 
 bool SignalWatch::HangUpRequested() const {

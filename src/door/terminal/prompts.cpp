@@ -14,6 +14,9 @@ namespace {
 constexpr int kPromptRow = 23;
 constexpr int kPromptColour = 12;
 constexpr int kEchoColour = 10;
+// ESC "[" and two five-digit numbers with their separator and end, with room to spare.
+constexpr size_t kLongestAnswer = 32;
+constexpr int kProbeBytesPerLook = 4096;
 
 bool Digits(std::string_view text, size_t& at) {
   const size_t from = at;
@@ -90,23 +93,28 @@ void DetectAnsi(Door& door) {
   SerialPort& serial = door.serial;
   serial.SerialFlush();
   serial.SerialSendText(s.escapeChar + "[6n");
-  // The wait lasts two seconds for a terminal that stays silent, but ends as soon as
-  // a whole answer is in: a terminal answers within milliseconds.
-  std::string answer;
-  PauseUntil(door, door.clock.Now() + 2 * 18.0 / Clock::kTicksPerSecond, [&] {
-    while (serial.SerialWaiting()) answer += static_cast<char>(serial.SerialReadByte());
-    return HoldsPositionReport(answer);
-  });
   // Any terminal that understands the cursor position request answers ESC "[" row ";"
-  // column "R"; the bracket is enough, and the rest of the answer is thrown away.
-  auto bracketFound = [&] {
-    s.ansiMode = true;
-    serial.SerialFlush();
+  // column "R"; the bracket is enough, and the rest of the answer is thrown away. The
+  // wait lasts two seconds for a terminal that stays silent, but ends as soon as a
+  // whole answer is in: a terminal answers within milliseconds.
+  bool bracket = false;
+  std::string recent;  // the end of what came, enough for one whole answer
+  auto takeWhatCame = [&] {
+    // A caller who floods the line gets no longer wait than a silent one.
+    for (int taken = 0; taken < kProbeBytesPerLook && serial.SerialWaiting(); ++taken) {
+      const char byte = static_cast<char>(serial.SerialReadByte());
+      bracket = bracket || byte == '[';
+      recent += byte;
+      if (recent.size() > kLongestAnswer) recent.erase(0, recent.size() - kLongestAnswer);
+      if (HoldsPositionReport(recent)) return true;
+    }
+    return false;
   };
-  if (answer.find('[') != std::string::npos) return bracketFound();
-  while (serial.SerialWaiting()) {
-    if (serial.SerialReadByte() == '[') return bracketFound();
-  }
+  PauseUntil(door, door.clock.Now() + 2 * 18.0 / Clock::kTicksPerSecond, takeWhatCame);
+  if (!bracket) takeWhatCame();
+  if (!bracket) return;
+  s.ansiMode = true;
+  serial.SerialFlush();
 }
 
 void SendAnsiMusic(Door& door, std::string_view music) {

@@ -132,6 +132,15 @@ TEST_F(PromptsTest, DetectAnsi) {
   }
 }
 
+TEST_F(PromptsTest, DetectAnsiWaitsNoLongerForACallerWhoFloodsTheLine) {
+  h.session.ansiMode = false;
+  const Instant start = h.clock.Now();
+  for (int i = 0; i < 500; ++i) h.serial.Type(std::string(100, 'x'), start + i * 0.01);
+  DetectAnsi(h.door);
+  EXPECT_FALSE(h.session.ansiMode);
+  EXPECT_LT(h.clock.Now() - start, 2.1);
+}
+
 TEST_F(PromptsTest, AnsiMusicGoesOnlyToARemoteCaller) {
   const std::string before = h.screen.RowText(1);
   SendAnsiMusic(h.door, "MFT120L8CDE");
