@@ -103,6 +103,8 @@ void TtySerialPort::SerialClose() {
     // The board's settings come back, but never hang-up-on-close: when this is the last
     // open handle (the door's re-opens, the end of a session the board left to it),
     // the close would drop DTR and hang up the caller's modem.
+    // Output a gone caller never took would hold up the close until the driver gives up.
+    if (hungUp_) ::tcflush(inFd_, TCOFLUSH);
     termios board = saved_;
     board.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
     ::tcsetattr(inFd_, TCSANOW, &board);
