@@ -93,34 +93,51 @@ class LineTest : public testing::Test {
 };
 
 TEST_F(LineTest, AnEverydayTerminalOnStandardInputIsRawForTheSession) {
-  ASSERT_NO_FATAL_FAILURE(StartDoor(Launch::kStdioTerminal));
-  // The line is the slave the test keeps; the board left it cooked, with echo.
-  termios before{};
-  ASSERT_EQ(::tcgetattr(line_->DoorFd(), &before), 0);
-  ASSERT_NE(before.c_lflag & (ICANON | ECHO), 0u);
+  enum class Ending { kQuit, kSigterm, kSigquit };
+  for (Ending ending : {Ending::kQuit, Ending::kSigterm, Ending::kSigquit}) {
+    SCOPED_TRACE(static_cast<int>(ending));
+    deadline_ = SecondsFromNow(30);
+    ASSERT_NO_FATAL_FAILURE(StartDoor(Launch::kStdioTerminal));
+    // The line is the slave the test keeps; the board left it cooked, with echo.
+    termios before{};
+    ASSERT_EQ(::tcgetattr(line_->DoorFd(), &before), 0);
+    ASSERT_NE(before.c_lflag & (ICANON | ECHO), 0u);
 
-  // The probe's answer reaches the door (an ANSI caller gets colours) and is neither
-  // echoed back nor taken for keys: the welcome screen waits for its ENTER.
-  ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
-  EXPECT_NE(line_->Received().find("\x1B[1;"), std::string::npos) << "no ANSI colours";
-  EXPECT_NE(line_->Screen().RowText(1).find("Welcome"), std::string::npos);
-  EXPECT_FALSE(std::regex_search(line_->Received(), std::regex("\x1B\\[\\d+;\\d+R|\\^\\[")))
-      << "the terminal echoed the probe's answer\n"
-      << line_->Tail();
-  // Single keys arrive without ENTER.
-  line_->Type("\r");
-  ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
-  line_->Type("n");
-  ASSERT_NO_FATAL_FAILURE(Expect(kMenuPrompt));
-  line_->Type("Q");
-  ASSERT_NO_FATAL_FAILURE(Expect("reloads."));
-  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(10));
-
-  termios after{};
-  ASSERT_EQ(::tcgetattr(line_->DoorFd(), &after), 0);
-  EXPECT_EQ(after.c_lflag, before.c_lflag);
-  EXPECT_EQ(after.c_iflag, before.c_iflag);
-  EXPECT_EQ(after.c_oflag, before.c_oflag);
+    // The probe's answer reaches the door (an ANSI caller gets colours) and is neither
+    // echoed back nor taken for keys: the welcome screen waits for its ENTER.
+    ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
+    EXPECT_NE(line_->Received().find("\x1B[1;"), std::string::npos) << "no ANSI colours";
+    EXPECT_NE(line_->Screen().RowText(1).find("Welcome"), std::string::npos);
+    EXPECT_FALSE(std::regex_search(line_->Received(), std::regex("\x1B\\[\\d+;\\d+R|\\^\\[")))
+        << "the terminal echoed the probe's answer\n"
+        << line_->Tail();
+    // Single keys arrive without ENTER.
+    line_->Type("\r");
+    ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
+    line_->Type("n");
+    ASSERT_NO_FATAL_FAILURE(Expect(kMenuPrompt));
+    switch (ending) {
+      case Ending::kQuit:
+        line_->Type("Q");
+        ASSERT_NO_FATAL_FAILURE(Expect("reloads."));
+        ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(10));
+        break;
+      case Ending::kSigterm:
+        door_->Signal(SIGTERM);
+        ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(0.5));
+        break;
+      case Ending::kSigquit:
+        // A signal that kills the door outright still leaves the terminal as it was.
+        door_->Signal(SIGQUIT);
+        ASSERT_EQ(door_->WaitForExit(deadline_), 128 + SIGQUIT);
+        break;
+    }
+    termios after{};
+    ASSERT_EQ(::tcgetattr(line_->DoorFd(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+  }
 }
 
 TEST_F(LineTest, AKeySentTheMomentThePromptAppearsIsAnsweredAtOnce) {
