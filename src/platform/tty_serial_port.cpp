@@ -52,7 +52,6 @@ void TtySerialPort::SerialOpen(const SerialSettings& settings) {
   if (open_) SerialClose();
   openError_.clear();
   hungUp_ = false;
-  received_.clear();
   if (settings.port == 0) return;  // the closed driver
   std::string device = devicePath_.value_or(DeviceForPort(settings.port));
   open_ = true;
@@ -113,7 +112,8 @@ void TtySerialPort::SerialClose() {
   }
   inFd_ = outFd_ = -1;
   open_ = false;
-  received_.clear();
+  // Keys already taken off the line stay for the next read: the door closes and
+  // re-opens the line while a caller is quiet, and a key typed just then must count.
 }
 
 void TtySerialPort::SerialSetDtr(bool on) {

@@ -132,6 +132,20 @@ TEST_F(TtySerialPortTest, RestoresTheBoardsLineWithoutHangUpOnClose) {
   }
 }
 
+TEST_F(TtySerialPortTest, KeysTakenInBeforeAReopenAreStillThere) {
+  TtySerialPort port(device_);
+  port.SerialOpen(Com1());
+  CallerSends("12");
+  for (int tries = 0; tries < 100 && !port.SerialWaiting(); ++tries) {
+    pollfd p{port.ReadableFd(), POLLIN, 0};
+    ::poll(&p, 1, 10);
+  }
+  ASSERT_EQ(port.SerialReadByte(), '1');  // "2" is in the port's buffer now
+  port.SerialClose();
+  port.SerialOpen(Com1());
+  EXPECT_EQ(PortReads(port, 1), "2");
+}
+
 TEST_F(TtySerialPortTest, PortZeroIsTheClosedDriver) {
   termios before = Mode();
   TtySerialPort port(device_);
