@@ -21,6 +21,8 @@ struct ProcessStart {
   // The child's standard input and output; /dev/null where not given.
   int standardInput = -1;
   int standardOutput = -1;
+  // "NAME=VALUE" entries added to the environment the child inherits.
+  std::vector<std::string> environment = {};
 };
 
 class ChildProcess {

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -35,8 +36,9 @@ enum class Launch {
 
 class LineTest : public testing::Test {
  public:
+  // clockSpeed above 1 runs the door's clocks that many times as fast.
   void StartDoor(Launch launch, const std::vector<std::string>& doorSys = DoorSysLines("COM1:"),
-                 int socketBuffer = 0) {
+                 int socketBuffer = 0, double clockSpeed = 1) {
     directory_ = std::make_unique<DoorDirectory>(DoorSetup{});
     ASSERT_TRUE(directory_->Ready());
     directory_->Write("DOOR.SYS", CrLfLines(doorSys));
@@ -53,6 +55,12 @@ class LineTest : public testing::Test {
     } else {
       start = QzmStart(*directory_, {"QZM.CFG", "--stdio", "--local-console", "off"});
       start.standardInput = start.standardOutput = line_->DoorFd();
+    }
+    if (clockSpeed > 1) {
+      start.environment = {std::string("LD_PRELOAD=") + QZM_FAST_CLOCK,
+                           "QZM_TEST_CLOCK_SPEED=" + std::to_string(clockSpeed),
+                           // A sanitizer build would refuse a library loaded ahead of it.
+                           "ASAN_OPTIONS=verify_asan_link_order=0"};
     }
     door_ = std::make_unique<ChildProcess>(start);
     ASSERT_TRUE(door_->Started());
@@ -227,17 +235,20 @@ TEST_F(LineTest, EveryKindOfHangUpEndsTheDoorAtOnce) {
 }
 
 // The caller walks away at the menu, which asks again every 45 seconds: the door
-// returns the caller to the board 180 seconds after the last key.
+// returns the caller to the board 180 seconds after the last key. The door's clock runs
+// ten times as fast here, so the three minutes pass in eighteen seconds.
 TEST_F(LineTest, AnIdleCallerAtTheMenuIsReturnedToTheBoard) {
-  deadline_ = SecondsFromNow(240);
-  ASSERT_NO_FATAL_FAILURE(StartDoor(Launch::kDevice));
+  constexpr double kSpeed = 10;
+  ASSERT_NO_FATAL_FAILURE(StartDoor(Launch::kDevice, DoorSysLines("COM1:"), 0, kSpeed));
   ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
   const auto lastKey = SteadyClock::now();
   ASSERT_NO_FATAL_FAILURE(Expect("Keyboard timeout after 3.0 minutes"));
-  const double idle = SecondsSince(lastKey);
+  const double idle = SecondsSince(lastKey) * kSpeed;
   EXPECT_GT(idle, 180);
   EXPECT_LT(idle, 190);
-  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(10));
+  // The menu asked again meanwhile, as it does every 45 seconds.
+  EXPECT_GE(std::count(line_->Received().begin(), line_->Received().end(), ':'), 4);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(1));
 }
 
 }  // namespace
