@@ -240,8 +240,12 @@ TEST_F(LineTest, EveryKindOfHangUpEndsTheDoorAtOnce) {
 TEST_F(LineTest, AnIdleCallerAtTheMenuIsReturnedToTheBoard) {
   constexpr double kSpeed = 10;
   ASSERT_NO_FATAL_FAILURE(StartDoor(Launch::kDevice, DoorSysLines("COM1:"), 0, kSpeed));
-  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
+  line_->Type("\r");
+  ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
   const auto lastKey = SteadyClock::now();
+  line_->Type("n");
+  ASSERT_NO_FATAL_FAILURE(Expect(kMenuPrompt));
   ASSERT_NO_FATAL_FAILURE(Expect("Keyboard timeout after 3.0 minutes"));
   const double idle = SecondsSince(lastKey) * kSpeed;
   EXPECT_GT(idle, 180);
