@@ -263,7 +263,6 @@ void DoorInput(Door& door, int maxLength, float timeout, int foreground, int bac
   // of a chat or a shell), or a caller who never answers would be kept for good.
   InputCall call{door,       maxLength,  std::fabs(static_cast<double>(timeout)),
                  foreground, background, door.clock.SecondsSinceMidnight()};
-
   call.resumptions = door.events.Resumptions();
 
   for (;;) {
