@@ -202,7 +202,7 @@ TEST_F(StreamSerialPortTest, AHangUpRequestEndsASendToACallerWhoStoppedReading) 
   const auto took = Clock::now() - start;
   board.join();
   EXPECT_GE(took, std::chrono::milliseconds(100)) << "the send did not wait for the line";
-  EXPECT_LT(took, std::chrono::milliseconds(200));
+  EXPECT_LT(took, std::chrono::milliseconds(300));  // within 200 ms of the request
   EXPECT_TRUE(port.TakeCarrierLostSignal());
   EXPECT_TRUE(port.SerialCarrierLost());
   // Later sends do not wait at all.

@@ -1,13 +1,16 @@
 #include "platform/tty_serial_port.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace qzm {
 namespace {
@@ -144,6 +147,34 @@ TEST_F(TtySerialPortTest, KeysTakenInBeforeAReopenAreStillThere) {
   port.SerialClose();
   port.SerialOpen(Com1());
   EXPECT_EQ(PortReads(port, 1), "2");
+}
+
+TEST_F(TtySerialPortTest, AHangUpRequestEndsASendTheLineHoldsUp) {
+  int request[2];
+  ASSERT_EQ(::pipe2(request, O_CLOEXEC | O_NONBLOCK), 0);
+  TtySerialPort port(device_);
+  port.WatchHangUp(request[0]);
+  port.SerialOpen(Com1());
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  std::thread board([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    char byte = 1;
+    EXPECT_EQ(::write(request[1], &byte, 1), 1);
+  });
+  // The caller's terminal reads nothing: the line fills and the send waits.
+  port.SerialSendText(std::string(1 << 20, 'x'));
+  const auto took = Clock::now() - start;
+  board.join();
+  EXPECT_GE(took, std::chrono::milliseconds(100));
+  EXPECT_LT(took, std::chrono::milliseconds(300));  // within 200 ms of the request
+  EXPECT_TRUE(port.TakeCarrierLostSignal());
+  // Closing drops what the line still holds instead of waiting for it to drain.
+  const auto closing = Clock::now();
+  port.SerialClose();
+  EXPECT_LT(Clock::now() - closing, std::chrono::milliseconds(100));
+  ::close(request[0]);
+  ::close(request[1]);
 }
 
 TEST_F(TtySerialPortTest, PortZeroIsTheClosedDriver) {
