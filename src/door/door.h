@@ -12,6 +12,7 @@
 #include "base/text_file.h"
 #include "door/dropfiles/session_record.h"
 #include "door/event_pump.h"
+#include "door/terminal/caller_keys.h"
 #include "platform/clock.h"
 #include "platform/local_keyboard.h"
 #include "platform/local_screen.h"
@@ -50,6 +51,8 @@ struct Door {
 
   EventPump events;
   DoorOverrides overrides;
+  // Line ends and escape sequences can span two input calls.
+  CallerKeys callerKeys;
   std::optional<PendingError> pendingError;
   // The program's arguments after its name, as the command line gave them.
   std::vector<std::string> commandLine;

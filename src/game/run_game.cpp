@@ -7,6 +7,7 @@
 #include "base/number_text.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door_pause.h"
 #include "door/dropfiles/door_startup.h"
 #include "door/supervision/door_exit.h"
 #include "door/supervision/error_log.h"
@@ -87,7 +88,7 @@ void CheckUserLevel(Game& game) {
                           NumberText(door.session.securityLevel) +
                           " may not enter this door (the least is " +
                           NumberText(kMinimumSecurityLevel) + ")");
-  DelaySeconds(door.clock, 5);
+  DelaySeconds(door, 5);
   DoorExit(door, "N");
 }
 

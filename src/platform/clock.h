@@ -36,7 +36,4 @@ inline double SecondsSinceTimeOfDay(double earlier, double now) {
   return earlier > now ? now + 86400.0 - earlier : now - earlier;
 }
 
-// Waits count seconds of 18 ticks each; nothing else is serviced meanwhile.
-void DelaySeconds(Clock& clock, int count);
-
 }  // namespace qzm

@@ -32,12 +32,14 @@ void FdSerialPort::Drain() {
 }
 
 void FdSerialPort::SerialFlush() {
+  FlushOutput();
   Drain();
   received_.clear();
 }
 
 bool FdSerialPort::SerialWaiting() {
   if (!open_) return false;
+  FlushOutput();
   Drain();
   if (SerialCarrierLost()) {
     RaiseCarrierLostSignal();
@@ -48,6 +50,7 @@ bool FdSerialPort::SerialWaiting() {
 
 uint8_t FdSerialPort::SerialReadByte() {
   if (!open_) return 0;
+  FlushOutput();
   if (received_.empty()) Drain();
   if (received_.empty()) return 0;
   uint8_t byte = received_.front();
@@ -57,30 +60,64 @@ uint8_t FdSerialPort::SerialReadByte() {
 
 bool FdSerialPort::SerialCarrierLost() {
   if (!open_) return false;
+  FlushOutput();
   return !CarrierDetect();
 }
 
 void FdSerialPort::SerialSendText(std::string_view text) {
   if (!open_) return;
-  size_t done = 0;
-  while (done < text.size()) {
-    if (SerialCarrierLost()) {
-      RaiseCarrierLostSignal();
-      return;
-    }
-    ssize_t n = ::write(outFd_, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd p{outFd_, POLLOUT, 0};
-      ::poll(&p, 1, 1000);
+  if (held_ > 0) {
+    pending_.append(text);
+    return;
+  }
+  Send(text);
+}
+
+void FdSerialPort::ReleaseOutput() {
+  if (held_ > 0 && --held_ == 0) FlushOutput();
+}
+
+void FdSerialPort::FlushOutput() {
+  if (pending_.empty()) return;
+  const std::string text = std::move(pending_);
+  pending_.clear();
+  if (open_) Send(text);
+}
+
+void FdSerialPort::Send(std::string_view text) {
+  if (!CarrierDetect()) {
+    RaiseCarrierLostSignal();
+    return;
+  }
+  // One write for the whole text where the line takes it; the rest as it drains.
+  while (!text.empty()) {
+    ssize_t n = ::write(outFd_, text.data(), text.size());
+    if (n > 0) {
+      text.remove_prefix(static_cast<size_t>(n));
       continue;
     }
-    if (n <= 0) {
-      MarkHungUp();
-      RaiseCarrierLostSignal();
-      return;
-    }
-    done += static_cast<size_t>(n);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitToSend()) continue;
+    // The line is gone (EPIPE, EIO, ECONNRESET, ...) or the door is to hang up: what
+    // is left of the text is abandoned.
+    MarkHungUp();
+    RaiseCarrierLostSignal();
+    return;
+  }
+}
+
+bool FdSerialPort::WaitToSend() {
+  constexpr int kCarrierLookMs = 100;
+  for (;;) {
+    pollfd fds[2] = {{outFd_, POLLOUT, 0}, {hangUpFd_, POLLIN, 0}};
+    const nfds_t count = hangUpFd_ >= 0 ? 2 : 1;
+    const int n = ::poll(fds, count, CarrierNeedsLooking() ? kCarrierLookMs : -1);
+    if (n < 0 && errno == EINTR) continue;  // the hang-up signal's byte is looked at next
+    if (n < 0) return false;
+    if (count == 2 && fds[1].revents != 0) return false;
+    if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+    if (fds[0].revents & POLLOUT) return true;
+    if (n == 0 && !CarrierDetect()) return false;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Shared receive buffer, carrier watch and sender of the descriptor-based backends.
+// Output is non-blocking: a send waits on the line and on the hang-up request together.
 #include <deque>
 #include <string>
 
@@ -15,6 +16,9 @@ class FdSerialPort : public SerialPort {
   bool SerialCarrierLost() override;
   void SerialSendText(std::string_view text) override;
   int ReadableFd() const override { return open_ && !hungUp_ ? inFd_ : -1; }
+  void WatchHangUp(int fd) override { hangUpFd_ = fd; }
+  void HoldOutput() override { ++held_; }
+  void ReleaseOutput() override;
   bool IsOpen() const override { return open_; }
 
  protected:
@@ -27,12 +31,24 @@ class FdSerialPort : public SerialPort {
     return !hungUp_;
   }
   void MarkHungUp() { hungUp_ = true; }
+  // Sends what a hold kept back.
+  void FlushOutput();
 
   int inFd_ = -1;
   int outFd_ = -1;
   bool open_ = false;
   bool hungUp_ = false;
   std::deque<uint8_t> received_;
+
+ private:
+  // Waits until the line takes output again; false when a hang-up was asked for or the
+  // line went meanwhile.
+  bool WaitToSend();
+  void Send(std::string_view text);
+
+  int hangUpFd_ = -1;
+  int held_ = 0;
+  std::string pending_;
 };
 
 }  // namespace qzm

@@ -27,12 +27,6 @@ LocalMoment LocalNow() {
 }
 }  // namespace
 
-void DelaySeconds(Clock& clock, int count) {
-  if (count <= 0) return;
-  Instant deadline = clock.Now() + count * 18.0 / Clock::kTicksPerSecond;
-  while (clock.Now() < deadline) clock.WaitUntil(deadline, {});
-}
-
 Instant RealClock::Now() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);

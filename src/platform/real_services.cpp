@@ -35,6 +35,7 @@ RealServices::RealServices(const ServiceChoice& choice) {
   } else {
     serial = std::make_unique<TtySerialPort>(choice.device);
   }
+  serial->WatchHangUp(signals.Fd());
   console = OpenConsole(choice);
   if (console) {
     console->Attach(screen);

@@ -30,6 +30,16 @@ class SerialPort {
   virtual void SerialSendText(std::string_view text) = 0;
   // A descriptor that becomes readable when bytes or a hang-up arrive; -1 for none.
   virtual int ReadableFd() const { return -1; }
+  // A descriptor that becomes readable once the door is asked to hang up (SIGHUP,
+  // SIGTERM): a send held up by a caller who no longer reads gives up then.
+  virtual void WatchHangUp(int /*fd*/) {}
+  // True when the carrier can go without the descriptor saying so (a carrier-detect
+  // line), so a wait that must notice it looks again now and then.
+  virtual bool CarrierNeedsLooking() const { return false; }
+  // Output sent between the two goes out as one write, at the latest when the
+  // outermost hold ends, and always before the port is read, waited on or closed.
+  virtual void HoldOutput() {}
+  virtual void ReleaseOutput() {}
   virtual bool IsOpen() const = 0;
 
   // The carrier-lost signal: raised by the backend, taken by the door's event pump.
@@ -45,6 +55,18 @@ class SerialPort {
 
  private:
   bool carrierLostSignal_ = false;
+};
+
+// Holds a port's output for the length of one operation.
+class OutputBatch {
+ public:
+  explicit OutputBatch(SerialPort& port) : port_(port) { port_.HoldOutput(); }
+  ~OutputBatch() { port_.ReleaseOutput(); }
+  OutputBatch(const OutputBatch&) = delete;
+  OutputBatch& operator=(const OutputBatch&) = delete;
+
+ private:
+  SerialPort& port_;
 };
 
 }  // namespace qzm

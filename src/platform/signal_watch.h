@@ -2,6 +2,10 @@
 // SIGHUP and SIGTERM as a request to end the session the way a lost carrier does.
 // The signal handler only writes a byte to a pipe; the door looks at it between its
 // own steps, and the pipe's read end wakes a waiting door at once.
+#include <termios.h>
+
+#include <span>
+
 namespace qzm {
 
 class SignalWatch {
@@ -14,5 +18,17 @@ class SignalWatch {
   bool HangUpRequested() const;
   int Fd() const;
 };
+
+// What the door changed on a line it shares with its board (a terminal's mode, a
+// descriptor's flags), put back by a signal that ends the process before the owner
+// can; the orderly endings put it back themselves.
+struct LineRestore {
+  int fd = -1;
+  bool haveMode = false;
+  termios mode{};
+  int flags = -1;  // -1: flags untouched
+};
+// Remembers up to two restores (none forgets them) and arms the fatal signals for them.
+void RestoreOnFatalSignal(std::span<const LineRestore> restores);
 
 }  // namespace qzm

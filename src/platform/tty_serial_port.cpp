@@ -52,7 +52,6 @@ void TtySerialPort::SerialOpen(const SerialSettings& settings) {
   if (open_) SerialClose();
   openError_.clear();
   hungUp_ = false;
-  received_.clear();
   if (settings.port == 0) return;  // the closed driver
   std::string device = devicePath_.value_or(DeviceForPort(settings.port));
   open_ = true;
@@ -79,7 +78,7 @@ void TtySerialPort::SerialOpen(const SerialSettings& settings) {
   mode.c_cflag |= kSizes[bits - 5] | CREAD | CLOCAL;
   if (settings.parity == 1) mode.c_cflag |= PARENB | PARODD;
   if (settings.parity == 2) mode.c_cflag |= PARENB;
-  mode.c_iflag &= ~(IXON | IXOFF | IXANY);
+  mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   bool xon = settings.handshake == 1 || settings.handshake > 2 || settings.handshake < 0;
   bool cts = settings.handshake >= 2 || settings.handshake < 0;
   if (xon) mode.c_iflag |= IXON | IXOFF;
@@ -91,25 +90,35 @@ void TtySerialPort::SerialOpen(const SerialSettings& settings) {
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   ::tcsetattr(fd, TCSANOW, &mode);
-  // Blocking writes: a send waits for the line like the UART's transmitter does.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The descriptor stays non-blocking: a send waits for the line in poll(), where a
+  // hang-up request can end the wait.
   SerialSetDtr(true);
 }
 
 void TtySerialPort::SerialClose() {
   if (!open_) return;
+  FlushOutput();
   if (inFd_ >= 0) {
-    ::tcsetattr(inFd_, TCSANOW, &saved_);
+    // The board's settings come back, but never hang-up-on-close: when this is the last
+    // open handle (the door's re-opens, the end of a session the board left to it),
+    // the close would drop DTR and hang up the caller's modem.
+    // Output a gone caller never took would hold up the close until the driver gives up.
+    if (hungUp_) ::tcflush(inFd_, TCOFLUSH);
+    termios board = saved_;
+    board.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    ::tcsetattr(inFd_, TCSANOW, &board);
     if (haveModemLines_) ::ioctl(inFd_, TIOCMSET, &savedModemLines_);
     ::close(inFd_);
   }
   inFd_ = outFd_ = -1;
   open_ = false;
-  received_.clear();
+  // Keys already taken off the line stay for the next read: the door closes and
+  // re-opens the line while a caller is quiet, and a key typed just then must count.
 }
 
 void TtySerialPort::SerialSetDtr(bool on) {
   if (inFd_ < 0) return;
+  FlushOutput();
   int lines = TIOCM_DTR | TIOCM_RTS;
   if (on) {
     ::ioctl(inFd_, TIOCMBIS, &lines);

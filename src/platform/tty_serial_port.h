@@ -19,6 +19,7 @@ class TtySerialPort : public FdSerialPort {
   void SerialOpen(const SerialSettings& settings) override;
   void SerialClose() override;
   void SerialSetDtr(bool on) override;
+  bool CarrierNeedsLooking() const override { return open_ && haveModemLines_; }
   // Why the last open failed, empty when it did not.
   const std::string& OpenError() const { return openError_; }
   static std::string DeviceForPort(int port);

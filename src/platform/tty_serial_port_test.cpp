@@ -1,13 +1,16 @@
 #include "platform/tty_serial_port.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace qzm {
 namespace {
@@ -105,11 +108,12 @@ TEST_F(TtySerialPortTest, HangUpOfTheOtherSideIsALostCarrier) {
   EXPECT_EQ(port.ReadableFd(), -1);
 }
 
-TEST_F(TtySerialPortTest, ClearsHangUpOnCloseWhileOpenAndRestoresTheLineAfterwards) {
+TEST_F(TtySerialPortTest, RestoresTheBoardsLineWithoutHangUpOnClose) {
   termios original = Mode();
   original.c_cflag |= HUPCL;
   ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &original), 0);
   original = Mode();
+  ASSERT_NE(original.c_cflag & HUPCL, 0u);
 
   TtySerialPort port(device_);
   for (int round = 0; round < 2; ++round) {  // a re-open sets it up the same way
@@ -123,11 +127,54 @@ TEST_F(TtySerialPortTest, ClearsHangUpOnCloseWhileOpenAndRestoresTheLineAfterwar
     termios closed = Mode();
     EXPECT_EQ(closed.c_iflag, original.c_iflag);
     EXPECT_EQ(closed.c_oflag, original.c_oflag);
-    EXPECT_EQ(closed.c_cflag, original.c_cflag);
+    // The board's line as it was, except that closing it can no longer drop DTR.
+    EXPECT_EQ(closed.c_cflag, original.c_cflag & ~static_cast<tcflag_t>(HUPCL));
     EXPECT_EQ(closed.c_lflag, original.c_lflag);
     EXPECT_EQ(std::memcmp(closed.c_cc, original.c_cc, sizeof closed.c_cc), 0);
     EXPECT_EQ(cfgetospeed(&closed), cfgetospeed(&original));
   }
+}
+
+TEST_F(TtySerialPortTest, KeysTakenInBeforeAReopenAreStillThere) {
+  TtySerialPort port(device_);
+  port.SerialOpen(Com1());
+  CallerSends("12");
+  for (int tries = 0; tries < 100 && !port.SerialWaiting(); ++tries) {
+    pollfd p{port.ReadableFd(), POLLIN, 0};
+    ::poll(&p, 1, 10);
+  }
+  ASSERT_EQ(port.SerialReadByte(), '1');  // "2" is in the port's buffer now
+  port.SerialClose();
+  port.SerialOpen(Com1());
+  EXPECT_EQ(PortReads(port, 1), "2");
+}
+
+TEST_F(TtySerialPortTest, AHangUpRequestEndsASendTheLineHoldsUp) {
+  int request[2];
+  ASSERT_EQ(::pipe2(request, O_CLOEXEC | O_NONBLOCK), 0);
+  TtySerialPort port(device_);
+  port.WatchHangUp(request[0]);
+  port.SerialOpen(Com1());
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  std::thread board([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    char byte = 1;
+    EXPECT_EQ(::write(request[1], &byte, 1), 1);
+  });
+  // The caller's terminal reads nothing: the line fills and the send waits.
+  port.SerialSendText(std::string(1 << 20, 'x'));
+  const auto took = Clock::now() - start;
+  board.join();
+  EXPECT_GE(took, std::chrono::milliseconds(100));
+  EXPECT_LT(took, std::chrono::milliseconds(300));  // within 200 ms of the request
+  EXPECT_TRUE(port.TakeCarrierLostSignal());
+  // Closing drops what the line still holds instead of waiting for it to drain.
+  const auto closing = Clock::now();
+  port.SerialClose();
+  EXPECT_LT(Clock::now() - closing, std::chrono::milliseconds(100));
+  ::close(request[0]);
+  ::close(request[1]);
 }
 
 TEST_F(TtySerialPortTest, PortZeroIsTheClosedDriver) {

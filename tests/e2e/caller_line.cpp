@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -74,6 +75,10 @@ void CallerLine::HangUp() {
   callerFd_ = doorFd_ = -1;
 }
 
+void CallerLine::StopReading() {
+  if (callerFd_ >= 0) ::shutdown(callerFd_, SHUT_RD);
+}
+
 bool CallerLine::Type(std::string_view keys) {
   while (!keys.empty() && callerFd_ >= 0) {
     const ssize_t n = ::write(callerFd_, keys.data(), keys.size());
@@ -136,6 +141,12 @@ bool CallerLine::WaitForScreen(std::string_view text, Deadline deadline) {
       if (screen_.RowText(row).find(text) != std::string::npos) return true;
     if (!ReadSome(deadline)) return false;
   }
+}
+
+size_t CallerLine::UnreadBytes() const {
+  int unread = 0;
+  if (callerFd_ < 0 || ::ioctl(callerFd_, FIONREAD, &unread) != 0) return 0;
+  return static_cast<size_t>(unread);
 }
 
 std::string CallerLine::Tail(size_t length) const {

@@ -38,10 +38,14 @@ class CallerLine {
   // Reads until the caller's screen shows text on one of its rows, however the door
   // drew it there.
   bool WaitForScreen(std::string_view text, Deadline deadline);
+  // The caller will read nothing more: the door's next send finds a broken pipe.
+  void StopReading();
   // The caller hangs up: both ends of the line are closed on the test's side.
   void HangUp();
 
   const std::string& Received() const { return received_; }
+  // Bytes the door has sent that the caller has not read yet.
+  size_t UnreadBytes() const;
   // The last bytes received, readable in a failure message.
   std::string Tail(size_t length = 400) const;
   const CallerScreen& Screen() const { return screen_; }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 namespace qzm::test {
 
@@ -26,7 +27,8 @@ int MillisecondsLeft(Deadline deadline) {
 namespace {
 
 // Between fork and exec only async-signal-safe calls are made.
-[[noreturn]] void BecomeChild(const ProcessStart& start, const std::vector<char*>& argv) {
+[[noreturn]] void BecomeChild(const ProcessStart& start, const std::vector<char*>& argv,
+                              const std::vector<char*>& envp) {
   ::setsid();
   if (::chdir(start.directory.c_str()) != 0) ::_exit(126);
   const int null = ::open("/dev/null", O_RDWR);
@@ -37,7 +39,7 @@ namespace {
     ::_exit(126);
   if (start.standardError >= 0 && ::dup2(start.standardError, STDERR_FILENO) < 0) ::_exit(126);
   ::close_range(3, ~0U, 0);
-  ::execvp(argv[0], argv.data());
+  ::execvpe(argv[0], argv.data(), envp.data());
   ::_exit(127);
 }
 
@@ -48,8 +50,20 @@ ChildProcess::ChildProcess(const ProcessStart& start) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  // Built before the fork: the child may only make async-signal-safe calls.
+  std::vector<std::string> added = start.environment;
+  std::vector<char*> envp;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view inherited(*entry);
+    const std::string_view name = inherited.substr(0, inherited.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& entryAdded : added) replaced = replaced || entryAdded.starts_with(name);
+    if (!replaced) envp.push_back(*entry);
+  }
+  for (std::string& entry : added) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_ = ::fork();
-  if (pid_ == 0) BecomeChild(start, argv);
+  if (pid_ == 0) BecomeChild(start, argv, envp);
   if (pid_ < 0) return;
   pidFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
   if (pidFd_ < 0) {

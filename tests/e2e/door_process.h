@@ -24,6 +24,8 @@ struct ProcessStart {
   int standardOutput = -1;
   // The child's standard error; the test's own where not given.
   int standardError = -1;
+  // "NAME=VALUE" entries added to the environment the child inherits.
+  std::vector<std::string> environment = {};
 };
 
 class ChildProcess {

@@ -22,6 +22,7 @@ DoorHarness::DoorHarness(double secondsSinceMidnight) : clock(secondsSinceMidnig
   session.comPort = 1;
   session.nodeNumber = 1;
   serial.SerialOpen({.port = 1});
+  session.activityTimer = ActivityStamp(clock);  // the session starts now
   screen.SetWindow(1, 23);
   callerScreen_.SetWindow(1, 25);
 }

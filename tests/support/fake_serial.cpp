@@ -16,8 +16,17 @@ void FakeSerial::SerialClose() {
   open_ = false;
 }
 
+void FakeSerial::Drain() {
+  if (!open_) return;
+  while (!incoming_.empty() && incoming_.front().at <= clock_.Now()) {
+    buffered_.push_back(incoming_.front().byte);
+    incoming_.pop_front();
+  }
+}
+
 void FakeSerial::SerialFlush() {
-  while (!incoming_.empty() && incoming_.front().at <= clock_.Now()) incoming_.pop_front();
+  Drain();
+  buffered_.clear();
 }
 
 bool FakeSerial::CarrierUp() const {
@@ -26,22 +35,34 @@ bool FakeSerial::CarrierUp() const {
 
 bool FakeSerial::SerialWaiting() {
   if (!open_) return false;
+  Drain();
   if (!CarrierUp()) {
     RaiseCarrierLostSignal();
     return false;
   }
-  return !incoming_.empty() && incoming_.front().at <= clock_.Now();
+  return !buffered_.empty();
 }
 
 uint8_t FakeSerial::SerialReadByte() {
-  if (!open_ || incoming_.empty() || incoming_.front().at > clock_.Now()) return 0;
-  uint8_t byte = incoming_.front().byte;
-  incoming_.pop_front();
+  if (!open_) return 0;
+  if (buffered_.empty()) Drain();
+  if (buffered_.empty()) return 0;
+  uint8_t byte = buffered_.front();
+  buffered_.pop_front();
   return byte;
 }
 
 bool FakeSerial::SerialCarrierLost() {
-  return open_ && !CarrierUp();
+  if (!open_) return false;
+  // The carrier look reads the line, as the real backends' look does.
+  Drain();
+  buffered_.insert(buffered_.end(), duringCarrierLook_.begin(), duringCarrierLook_.end());
+  duringCarrierLook_.clear();
+  return !CarrierUp();
+}
+
+void FakeSerial::ArriveDuringNextCarrierLook(std::string_view bytes) {
+  duringCarrierLook_.append(bytes);
 }
 
 void FakeSerial::SerialSetDtr(bool on) {

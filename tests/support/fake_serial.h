@@ -1,6 +1,9 @@
 #pragma once
 // A caller's line for tests: records every byte sent, feeds scripted bytes (at once or
-// from a given moment of the fake clock on), and drops the carrier on cue.
+// from a given moment of the fake clock on), and drops the carrier on cue. Like the real
+// backends it has a receive buffer of its own: every look at the line (a wait, a read,
+// the carrier) moves what has arrived into it, and the descriptor then no longer shows
+// those bytes as readable.
 #include <deque>
 #include <functional>
 #include <optional>
@@ -32,6 +35,10 @@ class FakeSerial : public SerialPort {
   // Bytes the caller types, available from the given moment (default: now).
   void Type(std::string_view bytes, std::optional<Instant> at = std::nullopt);
   void DropCarrier(std::optional<Instant> at = std::nullopt);
+  // Bytes that arrive just as the next carrier look reads the line, so that look is
+  // what moves them into the buffer.
+  void ArriveDuringNextCarrierLook(std::string_view bytes);
+
   // Everything sent since the last call.
   std::string TakeSent();
   const std::string& Sent() const { return sent_; }
@@ -44,6 +51,7 @@ class FakeSerial : public SerialPort {
  private:
   bool CarrierUp() const;
   std::optional<Instant> NextEvent() const;
+  void Drain();
 
   FakeClock& clock_;
   struct Pending {
@@ -51,6 +59,9 @@ class FakeSerial : public SerialPort {
     uint8_t byte;
   };
   std::deque<Pending> incoming_;
+  std::deque<uint8_t> buffered_;
+  std::string duringCarrierLook_;
+
   std::optional<Instant> carrierDropAt_;
   std::string sent_;
   size_t taken_ = 0;

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   s.inactivitySeconds = 3600;
   s.minutesLeft = 600;
   s.doorStartMinute = s.logonMinute = static_cast<int16_t>(clock.MinuteOfDay());
+  s.activityTimer = qzm::ActivityStamp(clock);  // the session starts now
   screen.SetWindow(1, 23);
   serial.SerialOpen({.port = 1});
   if (!serial.OpenError().empty()) {

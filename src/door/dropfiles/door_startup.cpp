@@ -6,6 +6,7 @@
 #include "base/file_lookup.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door_pause.h"
 #include "door/dropfiles/callinfo_bbs.h"
 #include "door/dropfiles/chain_txt.h"
 #include "door/dropfiles/door_sys.h"
@@ -34,7 +35,7 @@ void RequireSystemVersion(Door& door) {
   LocalLine(door, "This program requires the use of DOS 3.x and above!!");
   LocalBeep(door);
   ReportToBoard(door, "This program requires the use of DOS 3.x and above!!");
-  DelaySeconds(door.clock, 5);
+  DelaySeconds(door, 5);
   DoorExit(door, "N");
 }
 

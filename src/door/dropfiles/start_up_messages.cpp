@@ -6,6 +6,7 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
+#include "door/door_pause.h"
 #include "door/supervision/error_log.h"
 
 namespace qzm {
@@ -45,7 +46,7 @@ void EndRefusedStart(Door& door, int pauseSeconds, std::string_view report) {
       line += ": " + DropFileState(dropFile);
   }
   ReportToBoard(door, line);
-  DelaySeconds(door.clock, pauseSeconds);
+  DelaySeconds(door, pauseSeconds);
   door.configuration.reset();
   throw ProcessEnd{kRefusedStartStatus};
 }

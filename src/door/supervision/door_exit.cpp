@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
+#include "door/door_pause.h"
 #include "door/dropfiles/door_startup.h"
 #include "door/supervision/error_log.h"
 #include "door/terminal/door_print.h"
@@ -52,13 +53,13 @@ void ShowLogoffAndHangUp(Door& door) {
   if (door.session.localMode) return;
   // The carrier drop that follows is the door's own doing.
   DisarmCarrierReaction(door);
-  DelaySeconds(door.clock, 2);
+  DelaySeconds(door, 2);
   door.serial.SerialSetDtr(false);
-  DelaySeconds(door.clock, 2);
+  DelaySeconds(door, 2);
   door.serial.SerialSetDtr(true);
-  DelaySeconds(door.clock, 2);
+  DelaySeconds(door, 2);
   door.serial.SerialSendText("ATH1" + door.session.lineEnd);
-  DelaySeconds(door.clock, 2);
+  DelaySeconds(door, 2);
 }
 
 void RunExitSteps(Door& door, std::string_view mode) {

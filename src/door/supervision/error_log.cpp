@@ -6,6 +6,7 @@
 #include "base/file_lookup.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
+#include "door/door_pause.h"
 #include "platform/error_banner.h"
 
 namespace qzm {
@@ -103,7 +104,7 @@ void LogRuntimeFault(Door& door, const RuntimeFault& fault) {
   screen.Write("  Aborting.......");
   screen.NewLine();
   screen.Present();
-  DelaySeconds(door.clock, 2);
+  DelaySeconds(door, 2);
   screen.Write("\a");
   screen.Present();
 
@@ -124,7 +125,7 @@ void HandleTrappedFault(Door& door, TrapModule module, const RuntimeFault& fault
     screen.ClearWindow();
     ErrorBanner(screen, "ERROR!", kBannerFill, kBannerTop, kBannerLeft, MakeTextAttribute(12, 0));
     screen.Present();
-    DelaySeconds(door.clock, 5);
+    DelaySeconds(door, 5);
   }
   if (fault.file.empty() && module == TrapModule::DropFileReader) {
     // The readers' own faults (a line missing, a number out of range) are about the

@@ -171,10 +171,11 @@ TEST_F(SysopKeysTest, F8EndsTheSessionWithTheGoodbye) {
 TEST_F(SysopKeysTest, NothingTheCallerTypesReachesTheSysopsKeys) {
   s.pcboardMode = true;
   // ESC x (Alt-X on a terminal), a function key's sequence, the Alt-X scan code after a
-  // NUL, a DOS-style F10 (NUL, 68): each byte is just typed text or ignored.
+  // NUL, a DOS-style F10 (NUL, 68): none of them is a sysop's key.
   h.serial.Type(kEsc + "x" + kEsc + "[21~" + std::string("\0-", 2) + std::string("\0D", 2) + "\r");
   DoorInput(h.door, 0, 0, 7, 0);
-  EXPECT_EQ(s.lastInput, "x[21~-D");
+  // The function key's sequence is swallowed whole; the rest is typed or ignored.
+  EXPECT_EQ(s.lastInput, "x-D");
   EXPECT_EQ(s.pcbSysopFlag, " ");
   EXPECT_FALSE(s.keyHelpShown);
   EXPECT_EQ(h.serial.Sent().find("CHAT"), std::string::npos);
@@ -220,7 +221,10 @@ TEST(SysopKeysStartUp, ChatKeyIsOffWhenTheSessionStartsWithTheDisplayOff) {
 
 class SysopChatTest : public SysopKeysTest {
  protected:
-  SysopChatTest() { h.clock.SetTimeOfDay(23 * 3600 + 58 * 60); }
+  SysopChatTest() {
+    h.clock.SetTimeOfDay(23 * 3600 + 58 * 60);
+    s.activityTimer = ActivityStamp(h.clock);  // the caller's last key
+  }
 };
 
 TEST_F(SysopChatTest, BothSidesTypeAndTheChatMinutesAreGivenBackAcrossMidnight) {

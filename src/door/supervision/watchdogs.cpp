@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
+#include "door/door_pause.h"
 #include "door/supervision/door_exit.h"
 #include "door/supervision/status_line.h"
 #include "door/terminal/door_print.h"
@@ -106,7 +107,7 @@ void CheckInactivity(Door& door, float activityTime) {
     DoorNewLine(door, 2);
     DoorPrint(door, TimeoutMessage(s.inactivitySeconds),
               {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
-    DelaySeconds(door.clock, 3);
+    DelaySeconds(door, 3);
     DoorExit(door, "Y");
   }
 
@@ -115,7 +116,7 @@ void CheckInactivity(Door& door, float activityTime) {
   // opening it afresh puts the port back into its start-up state.
   DisarmCarrierReaction(door);
   door.serial.SerialClose();
-  DelaySeconds(door.clock, 2);
+  DelaySeconds(door, 2);
   door.serial.SerialOpen(
       {.port = s.comPort, .irq = s.comIrq, .dataBits = 8, .parity = 0, .speed = 0, .handshake = 2});
   if (door.serial.SerialCarrierLost()) HandleCarrierLoss(door);

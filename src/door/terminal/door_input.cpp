@@ -102,8 +102,17 @@ void Erase(Door& door) {
   s.cursorColumn = static_cast<int16_t>(column);
 }
 
-Outcome HandleSerialByte(InputCall& call, uint8_t byte) {
-  if (byte == 0) return Outcome::kNothing;
+Outcome HandleSerialByte(InputCall& call, uint8_t received) {
+  Door& door = call.door;
+  if (received == 0) {
+    door.callerKeys.LineEmpty(door.clock.Now());
+    return Outcome::kNothing;
+  }
+  // Every key the caller sends is activity, whether or not it types a character.
+  door.session.activityTimer = ActivityStamp(door.clock);
+  const std::optional<uint8_t> key = door.callerKeys.Take(received, door.clock.Now());
+  if (!key) return Outcome::kHandled;
+  const uint8_t byte = *key;
   if (byte == 0x08) {
     Erase(call.door);
   } else if (byte == 0x0D) {
@@ -212,9 +221,10 @@ bool TimedOut(InputCall& call) {
 void WaitForSomething(InputCall& call) {
   Door& door = call.door;
   SessionRecord& s = door.session;
-  // A NUL read as a byte looks like an empty line, but more may already be buffered;
-  // and a line that went after this pass's carrier check has no descriptor to wake on.
-  if (!s.localMode && (door.serial.SerialWaiting() || door.serial.SerialCarrierLost())) return;
+  // A line that went after this pass's carrier check has no descriptor to wake on. The
+  // carrier look reads the line into the port's buffer, so the buffer is looked at
+  // after it: a byte the look took in must not wait for the next time-out.
+  if (!s.localMode && (door.serial.SerialCarrierLost() || door.serial.SerialWaiting())) return;
   // A hang-up asked for after this pass's event pump looked would otherwise wait for
   // the next time-out or tick: the pump acts on it at the next pass.
   const EventPump& events = door.events;
@@ -250,10 +260,10 @@ void WaitForSomething(InputCall& call) {
 void DoorInput(Door& door, int maxLength, float timeout, int foreground, int background) try {
   SessionRecord& s = door.session;
   s.lastInput.clear();
-  s.activityTimer = ActivityStamp(door.clock);
+  // Starting to wait is not activity: only keys are (and the session's start, the end
+  // of a chat or a shell), or a caller who never answers would be kept for good.
   InputCall call{door,       maxLength,  std::fabs(static_cast<double>(timeout)),
                  foreground, background, door.clock.SecondsSinceMidnight()};
-
   call.resumptions = door.events.Resumptions();
 
   for (;;) {

@@ -116,11 +116,47 @@ TEST(DoorInput, OnlyBytes31To127AreTypedCharacters) {
   }
 }
 
-TEST(DoorInput, EscapeAndCursorKeysFromTheCallerAreCharacters) {
+TEST(DoorInput, TheCallersEditingAndFunctionKeysAnswerNothing) {
+  // Insert, Delete, Home, End, F5 and a cursor key as terminals send them.
+  for (const char* key : {"\x1B[2~", "\x1B[3~", "\x1B[H", "\x1BOF", "\x1B[15~", "\x1B[A"}) {
+    SCOPED_TRACE(key + 1);
+    DoorHarness h;
+    h.serial.Type(key);
+    h.serial.Type("3", h.clock.Now() + 1);
+    DoorInput(h.door, 1, 30, 7, 0);
+    EXPECT_EQ(h.session.lastInput, "3");
+    EXPECT_EQ(h.serial.Sent().find('2'), std::string::npos);
+  }
+}
+
+TEST(DoorInput, EveryLineEndIsOneEnterAcrossCalls) {
+  for (std::string ending :
+       {std::string("\r\n"), std::string("\r\0", 2), std::string("\r"), std::string("\n")}) {
+    SCOPED_TRACE(testing::Message() << "ending of " << ending.size() << " bytes");
+    DoorHarness h;
+    h.serial.Type("ab" + ending + "cd" + ending);
+    DoorInput(h.door, 0, 0, 7, 0);
+    EXPECT_EQ(h.session.lastInput, "ab");
+    DoorInput(h.door, 0, 0, 7, 0);
+    EXPECT_EQ(h.session.lastInput, "cd");
+    // No third ENTER is left over for the next question.
+    DoorInput(h.door, 0, 5, 7, 0);
+    EXPECT_EQ(h.session.lastInput, "-1");
+  }
+}
+
+TEST(DoorInput, AByteTheCarrierLookTookInIsAnsweredAtOnce) {
   DoorHarness h;
-  h.serial.Type("\x1B[A\r");
-  DoorInput(h.door, 0, 0, 7, 0);
-  EXPECT_EQ(h.session.lastInput, "[A");
+  const Instant start = h.clock.Now();
+  // The key arrives as the wait's last look at the carrier reads the line: the
+  // descriptor no longer shows it, only the port's buffer holds it.
+  h.door.overrides.checkInactivity = [&](Door&, float) {
+    h.serial.ArriveDuringNextCarrierLook("7");
+    h.door.overrides.checkInactivity = nullptr;
+  };
+  DoorInput(h.door, 1, 30, 7, 0);
+  EXPECT_EQ(h.session.lastInput, "7");
+  EXPECT_EQ(h.clock.Now(), start) << "the key waited for the time-out";
 }
 
 TEST(DoorInput, LocalEscapeEndsTheInputOnlyInChat) {
@@ -308,18 +344,19 @@ TEST(DoorInput, HomeTogglesTheKeyHelp) {
   EXPECT_EQ(h.session.lastInput, "y");
 }
 
-TEST(DoorInput, ActivityIsRenewedByEchoesAndEverySysopKey) {
+TEST(DoorInput, ActivityIsRenewedByEveryKeyAndNotByStartingToWait) {
   struct Case {
     Side side;
     const char* key;
-    bool renews;
   } cases[] = {
-      {Side::kCaller, "a", true}, {Side::kCaller, "\x08", false}, {Side::kCaller, "\x01", false},
-      {Side::kSysop, "a", true},  {Side::kSysop, "\x08", true},   {Side::kSysop, "\x01", true},
+      {Side::kCaller, "a"},      {Side::kCaller, "\x08"}, {Side::kCaller, "\x01"},
+      {Side::kCaller, "\x1B[A"}, {Side::kSysop, "a"},     {Side::kSysop, "\x08"},
+      {Side::kSysop, "\x01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << SideName(c.side) << " " << static_cast<int>(c.key[0]));
     DoorHarness h;
+    h.session.activityTimer = static_cast<float>(kNoon - 100);
     std::vector<float> seen;
     h.door.overrides.checkInactivity = [&](Door&, float activity) { seen.push_back(activity); };
     const Instant start = h.clock.Now();
@@ -327,9 +364,47 @@ TEST(DoorInput, ActivityIsRenewedByEchoesAndEverySysopKey) {
     h.serial.Type("\r", start + 20);
     DoorInput(h.door, 0, 0, 7, 0);
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), static_cast<float>(kNoon));
-    EXPECT_EQ(seen.back(), static_cast<float>(c.renews ? kNoon + 10 : kNoon));
+    EXPECT_EQ(seen.front(), static_cast<float>(kNoon - 100));
+    EXPECT_EQ(seen.back(), static_cast<float>(kNoon + 10));
   }
+}
+
+// A caller who walks away is returned to the board 180 seconds after the last key,
+// however often the question or the menu asks again.
+TEST(DoorInput, AnIdleCallerAtARepeatedQuestionEndsAfterTheLimit) {
+  for (float timeout : {30.0f, 45.0f}) {
+    SCOPED_TRACE(timeout);
+    DoorHarness h;
+    h.session.inactivitySeconds = 180;
+    const Instant start = h.clock.Now();
+    std::optional<int> status = h.RunToEnd([&] {
+      for (int asked = 0; asked < 100; ++asked) {
+        DoorInput(h.door, 1, timeout, 7, 0);
+        ASSERT_EQ(h.session.lastInput, "-1");
+      }
+    });
+    ASSERT_TRUE(status.has_value()) << "still held after " << h.clock.Now() - start << " s";
+    EXPECT_NE(h.serial.Sent().find("Keyboard timeout after 3.0 minutes"), std::string::npos);
+    // The limit, the line's re-opens (2 s each) and the 3-second notice.
+    EXPECT_GT(h.clock.Now() - start, 180);
+    EXPECT_LT(h.clock.Now() - start, 200);
+  }
+}
+
+TEST(DoorInput, AKeyEvery170SecondsKeepsTheCallerIn) {
+  DoorHarness h;
+  h.session.inactivitySeconds = 180;
+  const Instant start = h.clock.Now();
+  for (int key = 1; key <= 5; ++key) h.serial.Type("x", start + 170 * key);
+  std::optional<int> status = h.RunToEnd([&] {
+    int answered = 0;
+    while (answered < 5) {
+      DoorInput(h.door, 1, 30, 7, 0);
+      if (h.session.lastInput == "x") ++answered;
+    }
+  });
+  EXPECT_EQ(status, std::nullopt) << h.serial.Sent();
+  EXPECT_GE(h.clock.Now() - start, 850);
 }
 
 TEST(DoorInput, AKeyAtAFractionOfASecondIsNotADayOld) {

@@ -1,7 +1,9 @@
 #include "door/terminal/prompts.h"
 
 #include <string>
+#include <string_view>
 
+#include "door/door_pause.h"
 #include "door/supervision/error_log.h"
 #include "door/terminal/door_input.h"
 #include "door/terminal/door_print.h"
@@ -20,6 +22,28 @@ const std::string kPromptRowBlanks(79, ' ');
 
 void ClearPromptRow(Door& door) {
   DoorPrint(door, kPromptRowBlanks, {.fg = kPromptColour, .row = kPromptRow, .column = 1});
+}
+
+// ESC "[" and two five-digit numbers with their separator and end, with room to spare.
+constexpr size_t kLongestAnswer = 32;
+constexpr int kProbeBytesPerLook = 4096;
+
+bool Digits(std::string_view text, size_t& at) {
+  const size_t from = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+  return at > from;
+}
+
+// Whether a whole cursor position report, ESC "[" row ";" column "R", has come in.
+bool HoldsPositionReport(std::string_view text) {
+  for (size_t start = text.find("\x1B["); start != std::string_view::npos;
+       start = text.find("\x1B[", start + 1)) {
+    size_t at = start + 2;
+    if (Digits(text, at) && at < text.size() && text[at] == ';' && Digits(text, ++at) &&
+        at < text.size() && text[at] == 'R')
+      return true;
+  }
+  return false;
 }
 
 void WaitForOneKey(Door& door) {
@@ -84,16 +108,28 @@ void DetectAnsi(Door& door) try {
   SerialPort& serial = door.serial;
   serial.SerialFlush();
   serial.SerialSendText(s.escapeChar + "[6n");
-  DelaySeconds(door.clock, 2);
   // Any terminal that understands the cursor position request answers ESC "[" row ";"
-  // column "R"; the bracket is enough, and the rest of the answer is thrown away.
-  while (serial.SerialWaiting()) {
-    if (serial.SerialReadByte() == '[') {
-      s.ansiMode = true;
-      serial.SerialFlush();
-      return;
+  // column "R"; the bracket is enough, and the rest of the answer is thrown away. The
+  // wait lasts two seconds for a terminal that stays silent, but ends as soon as a
+  // whole answer is in: a terminal answers within milliseconds.
+  bool bracket = false;
+  std::string recent;  // the end of what came, enough for one whole answer
+  auto takeWhatCame = [&] {
+    // A caller who floods the line gets no longer wait than a silent one.
+    for (int taken = 0; taken < kProbeBytesPerLook && serial.SerialWaiting(); ++taken) {
+      const char byte = static_cast<char>(serial.SerialReadByte());
+      bracket = bracket || byte == '[';
+      recent += byte;
+      if (recent.size() > kLongestAnswer) recent.erase(0, recent.size() - kLongestAnswer);
+      if (HoldsPositionReport(recent)) return true;
     }
-  }
+    return false;
+  };
+  PauseUntil(door, door.clock.Now() + 2 * 18.0 / Clock::kTicksPerSecond, takeWhatCame);
+  if (!bracket) takeWhatCame();
+  if (!bracket) return;
+  s.ansiMode = true;
+  serial.SerialFlush();
 } catch (const RuntimeFault& fault) {
   HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }

@@ -113,20 +113,27 @@ TEST_F(PromptsTest, WithoutAnsiThePromptHasItsOwnLineAndTheKeyEchoesOnTheNext) {
 }
 
 TEST_F(PromptsTest, DetectAnsi) {
+  constexpr double kFullWait = 2 * 18.0 / Clock::kTicksPerSecond;
   struct Case {
     const char* name;
     bool localMode;
     bool ansiBefore;
     const char* earlyBytes;  // waiting before the probe goes out
-    const char* reply;       // arriving as the two-second wait ends
+    const char* reply;
+    double replyAt;  // seconds after the probe went out
     bool ansiAfter;
+    double waited;  // seconds the probe took
   } cases[] = {
-      {"local console", true, false, "", "", true},
-      {"answering terminal", false, false, "", "\x1B[24;80R", true},
-      {"silent terminal", false, false, "", "", false},
-      {"silent, drop file said ANSI", false, true, "", "", true},
-      {"stale bytes are flushed first", false, false, "\x1B[", "", false},
-      {"an answer without a bracket", false, false, "", "24;80R", false},
+      {"local console", true, false, "", "", 0, true, 0},
+      {"answering terminal", false, false, "", "\x1B[24;80R", 0.001, true, 0.001},
+      {"answer in the last moment", false, false, "", "\x1B[24;80R", kFullWait, true, kFullWait},
+      {"answer after noise", false, false, "", "xy\x1B[1;1R", 0.5, true, 0.5},
+      {"silent terminal", false, false, "", "", 0, false, kFullWait},
+      {"silent, drop file said ANSI", false, true, "", "", 0, true, kFullWait},
+      {"stale bytes are flushed first", false, false, "\x1B[", "", 0, false, kFullWait},
+      {"an answer without a bracket", false, false, "", "24;80R", 0.001, false, kFullWait},
+      // Only a whole report ends the wait early; the bracket alone still means ANSI.
+      {"half an answer", false, false, "", "\x1B[24;8", 0.001, true, kFullWait},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,16 +141,25 @@ TEST_F(PromptsTest, DetectAnsi) {
     h.session.ansiMode = c.ansiBefore;
     h.serial.Type(c.earlyBytes);
     const Instant start = h.clock.Now();
-    // The fake clock's waits end early at every pending byte, so a reply that arrived in
-    // the middle of the tick delay would never let it finish; it lands at its end.
-    h.serial.Type(c.reply, start + 2 * 18.0 / Clock::kTicksPerSecond);
+    h.serial.Type(c.reply, start + c.replyAt);
+    h.serial.Type("after", start + kFullWait + 1);  // what the caller types later stays
     DetectAnsi(h.door);
     EXPECT_EQ(h.session.ansiMode, c.ansiAfter);
     EXPECT_EQ(h.serial.TakeSent(), c.localMode ? "" : E + "[6n");
-    EXPECT_EQ(h.clock.Now() - start >= 1.9, !c.localMode) << "the terminal is given time to answer";
+    EXPECT_NEAR(h.clock.Now() - start, c.waited, 1e-9);
     EXPECT_FALSE(h.serial.SerialWaiting()) << "the rest of the answer is discarded";
+    h.clock.Advance(kFullWait + 1);
     h.serial.SerialFlush();
   }
+}
+
+TEST_F(PromptsTest, DetectAnsiWaitsNoLongerForACallerWhoFloodsTheLine) {
+  h.session.ansiMode = false;
+  const Instant start = h.clock.Now();
+  for (int i = 0; i < 500; ++i) h.serial.Type(std::string(100, 'x'), start + i * 0.01);
+  DetectAnsi(h.door);
+  EXPECT_FALSE(h.session.ansiMode);
+  EXPECT_LT(h.clock.Now() - start, 2.1);
 }
 
 TEST_F(PromptsTest, AnsiMusicGoesOnlyToARemoteCaller) {

@@ -3,6 +3,7 @@
 #include "base/file_lookup.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door_pause.h"
 #include "door/supervision/error_log.h"
 #include "door/terminal/door_print.h"
 #include "door/terminal/prompts.h"
@@ -25,6 +26,7 @@ bool HasEscape(const std::string& text) {
 // the page. Returns whether the line counted.
 bool ShowAnsiLine(Door& door, const std::string& line) {
   ServiceEvents(door);
+  OutputBatch batch(door.serial);
   SessionRecord& s = door.session;
   if (s.localDisplay) {
     door.screen.Locate(s.cursorRow, s.cursorColumn);
@@ -49,7 +51,7 @@ void DisplayTextFile(Door& door, std::string path, int pauseAtEnd) {
   if (FileMissing(name)) {
     DoorNewLine(door, 1);
     DoorPrint(door, "File not found!", {.fg = 12, .bg = 0, .beep = 1, .newLine = 1, .centre = 1});
-    DelaySeconds(door.clock, 2);
+    DelaySeconds(door, 2);
     return;
   }
 
