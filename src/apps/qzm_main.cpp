@@ -13,11 +13,36 @@
 #include "game/run_game.h"
 #include "platform/console_attach.h"
 #include "platform/real_services.h"
+#include "platform/signal_watch.h"
 #include "platform/system_helpers.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr int kNoLineStatus = 1;
+// What a caller sees of a start the door refused, instead of a blank screen.
+constexpr char kStartFailedLine[] =
+    "\r\nSorry, this door could not start. The sysop has been told.\r\n";
+
+// The sysop's keys come on right after the drop file has been read; before that, the
+// door has nothing to write back for the board.
+bool DropFileRead(const qzm::Door& door) {
+  return door.events.SysopKeysEnabled();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace qzm;
+  // First of all: a board that hangs up in the door's first milliseconds must find the
+  // handlers in place (the console library also keeps the handlers it finds).
+  SignalWatch signals;
+
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty()) {
+    std::fputs(LaunchUsage("qzm").c_str(), stderr);
+    return kUsageStatus;
+  }
   if (arguments.size() == 1 && arguments[0] == "--version") {
     std::puts("qzm (Quizmere) " QZM_VERSION);
     return 0;
@@ -50,20 +75,31 @@ int main(int argc, char** argv) {
   }
   if (!options.error.empty()) {
     std::fprintf(stderr, "qzm: %s\n%s", options.error.c_str(), LaunchUsage("qzm").c_str());
-    return 2;
+    return kUsageStatus;
   }
+  if (signals.HangUpRequested()) return 0;
 
   // The node's console is offered in the door directory's NODES, where the sysop's
   // qzm --attach looks for it.
   const std::string doorDirectory = GetCurrentDirectory().path;
-  RealServices services({.stdio = options.stdio,
-                         .device = options.device,
-                         .localConsole = options.localConsole,
-                         .shareDirectory = doorDirectory.empty() ? "" : doorDirectory + "/NODES"});
-  Door door(services.clock, *services.serial, services.screen, *services.keyboard);
+  ServiceChoice choice = ChoiceOf(options);
+  choice.hangUpFd = signals.Fd();
+  choice.shareDirectory = doorDirectory.empty() ? "" : doorDirectory + "/NODES";
+  RealServices services(choice);
+  if (!services.transportError.empty()) {
+    std::fprintf(stderr, "qzm: no line to the caller: %s\n", services.transportError.c_str());
+    return signals.HangUpRequested() ? 0 : kNoLineStatus;
+  }
+  TransportPort& line = *services.serial;
+  Door door(services.clock, line, services.screen, *services.keyboard);
   door.commandLine = options.doorArguments;
-  door.events.hangUpRequested = [&services] { return services.signals.HangUpRequested(); };
-  door.events.hangUpFd = services.signals.Fd();
+  door.launch.dropFilePath = options.dropFile;
+  door.launch.transportChosen = options.transport != Transport::DropFile;
+  door.launch.adoptSocket = [&line, &options](int handle, std::string& why) {
+    return line.AdoptSocket(handle, options.telnet, why);
+  };
+  door.events.hangUpRequested = [&signals] { return signals.HangUpRequested(); };
+  door.events.hangUpFd = signals.Fd();
   if (services.share) services.share->SetDescriber([&door] { return DescribeNode(door); });
   if (services.console) {
     ConsoleRenderer& console = *services.console;
@@ -82,6 +118,12 @@ int main(int argc, char** argv) {
     RunGame(game);
   } catch (const ProcessEnd& end) {
     status = end.status;
+    if (status != 0 && !DropFileRead(door) && signals.HangUpRequested()) {
+      status = 0;
+    } else if (status != 0 && door.launch.transportChosen && !line.EverOpened()) {
+      // A refused start: the board handed a caller over, who would otherwise see nothing.
+      line.TellCaller(kStartFailedLine);
+    }
   }
   // A board running the door in the background sees why it failed only here.
   services.CloseConsole();

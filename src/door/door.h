@@ -35,6 +35,18 @@ struct DoorOverrides {
   std::function<void(Door&)> handleCarrierLoss;
 };
 
+// What the board's command line says about the hand-over, beyond CONFIG [/N].
+struct DoorLaunch {
+  // In place of the configuration's line 1, so that one QZM.CFG serves every node.
+  std::optional<std::string> dropFilePath;
+  // A transport option was given: the caller is remote whatever the drop file's port
+  // line says, and the drop file's own hand-over fields (a DOOR32.SYS handle) are not used.
+  bool transportChosen = false;
+  // Puts the socket a DOOR32.SYS names on the caller's line; false, with the reason,
+  // when the handle is no connected socket. Empty where no socket line can be made.
+  std::function<bool(int handle, std::string& why)> adoptSocket;
+};
+
 struct PendingError {
   int number = 0;
   int line = 0;
@@ -56,6 +68,7 @@ struct Door {
   std::optional<PendingError> pendingError;
   // The program's arguments after its name, as the command line gave them.
   std::vector<std::string> commandLine;
+  DoorLaunch launch;
   // Runs the sysop's shell on the console and gives its status; empty without a console.
   std::function<int()> runShell;
   // The door configuration file, left open after its fourth line for the game.

@@ -1,69 +1,119 @@
 #include "door/launch_options.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+
 namespace qzm {
 
 namespace {
-bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
-               std::string& value) {
-  const std::string& arg = args[i];
-  if (arg.rfind(name + "=", 0) == 0) {
-    value = arg.substr(name.size() + 1);
-    return true;
-  }
-  if (arg == name && i + 1 < args.size()) {
-    value = args[++i];
-    return true;
-  }
-  return false;
-}
+
+struct TransportOption {
+  const char* name;
+  Transport transport;
+  const char* value;  // nullptr for a flag
+};
+constexpr TransportOption kTransports[] = {
+    {"--stdio", Transport::Stdio, nullptr},         {"--socket", Transport::Socket, "FD"},
+    {"--connect", Transport::Connect, "HOST:PORT"}, {"--unix", Transport::Unix, "PATH"},
+    {"--device", Transport::Device, "PATH"},
+};
+
 }  // namespace
 
-LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args) {
+LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments) {
   LaunchOptions options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string value;
-    if (arg.rfind("--", 0) != 0) {
-      options.doorArguments.push_back(arg);
-    } else if (arg == "--help") {
-      options.help = true;
-    } else if (arg == "--stdio") {
-      options.stdio = true;
-    } else if (arg.rfind("--device", 0) == 0) {
-      if (!TakeValue(args, i, "--device", value) || value.empty()) {
-        options.error = "--device needs the path of a tty device";
-      } else {
-        options.device = value;
-      }
-    } else if (arg.rfind("--local-console", 0) == 0) {
-      if (!TakeValue(args, i, "--local-console", value)) value.clear();
-      if (value == "auto")
-        options.localConsole = LocalConsoleMode::Auto;
-      else if (value == "on")
-        options.localConsole = LocalConsoleMode::On;
-      else if (value == "off")
-        options.localConsole = LocalConsoleMode::Off;
-      else
-        options.error = "--local-console takes auto, on or off";
-    } else {
-      options.error = "unknown option " + arg;
-    }
-    if (!options.error.empty()) break;
+  CLI::App app("", "qzm");
+  // The usage is the door's own text; Windows-style options stay off, so "/5" is the
+  // door's interrupt-line switch and never an option.
+  app.set_help_flag();
+  app.add_flag("--help", options.help);
+  std::string values[std::size(kTransports)];
+  bool flags[std::size(kTransports)] = {};
+  std::vector<CLI::Option*> given;
+  for (size_t i = 0; i < std::size(kTransports); ++i) {
+    const TransportOption& t = kTransports[i];
+    given.push_back(t.value ? app.add_option(t.name, values[i])->type_name(t.value)
+                            : app.add_flag(t.name, flags[i]));
   }
-  if (options.error.empty() && options.stdio && options.device)
-    options.error = "--stdio and --device cannot be used together";
+  app.add_flag("--telnet", options.telnet);
+  app.add_flag("--utf8", options.utf8);
+  std::string dropFile;
+  CLI::Option* dropFileOption = app.add_option("--drop-file", dropFile)->type_name("PATH");
+  std::string console = "auto";
+  app.add_option("--local-console", console)->check(CLI::IsMember({"auto", "on", "off"}));
+  app.add_option("arguments", options.doorArguments);
+
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    options.error = error.what();
+    return options;
+  }
+
+  int chosen = 0;
+  for (size_t i = 0; i < std::size(kTransports); ++i) {
+    if (given[i]->count() == 0) continue;
+    ++chosen;
+    options.transport = kTransports[i].transport;
+    options.transportValue = values[i];
+    if (kTransports[i].value && values[i].empty())
+      options.error = std::string(kTransports[i].name) + " needs " + kTransports[i].value;
+  }
+  if (chosen > 1) options.error = "choose one of --stdio, --socket, --connect, --unix and --device";
+  if (options.error.empty() && options.transport == Transport::Socket) {
+    try {
+      size_t used = 0;
+      options.socketFd = std::stoi(options.transportValue, &used);
+      if (used != options.transportValue.size() || options.socketFd < 0) throw std::exception();
+    } catch (...) {
+      options.error = "--socket needs a descriptor number, not \"" + options.transportValue + "\"";
+    }
+  }
+  if (options.error.empty() && options.telnet && options.transport == Transport::Device)
+    options.error = "--telnet is for sockets, not for a tty device";
+  if (dropFileOption->count() != 0) {
+    if (dropFile.empty()) options.error = "--drop-file needs PATH";
+    options.dropFile = dropFile;
+  }
+  options.localConsole = console == "on"    ? LocalConsoleMode::On
+                         : console == "off" ? LocalConsoleMode::Off
+                                            : LocalConsoleMode::Auto;
   return options;
+}
+
+ServiceChoice ChoiceOf(const LaunchOptions& options) {
+  ServiceChoice choice;
+  choice.transport = options.transport;
+  if (options.transport == Transport::Device) choice.device = options.transportValue;
+  choice.address = options.transportValue;
+  choice.socketFd = options.socketFd;
+  choice.telnet = options.telnet;
+  choice.utf8 = options.utf8;
+  choice.localConsole = options.localConsole;
+  return choice;
 }
 
 std::string LaunchUsage(const std::string& programName) {
   return "Usage: " + programName +
-         " CONFIG [/N] [--stdio | --device PATH] [--local-console auto|on|off]\n"
+         " CONFIG [/N] [TRANSPORT] [--telnet] [--utf8] [--drop-file PATH]\n"
+         "           [--local-console auto|on|off]\n"
          "\n"
          "  CONFIG                 the door configuration file (line 1 names the drop file)\n"
          "  /N                     the serial port's interrupt line, a slash and one digit\n"
-         "  --device PATH          the caller's tty device (default: COM1-COM4 are\n"
-         "                         /dev/ttyS0-/dev/ttyS3, as the drop file names the port)\n"
+         "\n"
+         "How the board hands the caller over (at most one; without one, the drop file's\n"
+         "COM port is the tty /dev/ttyS0-/dev/ttyS3, or the socket a DOOR32.SYS names).\n"
+         "With one of these the caller is remote whatever the drop file's port says:\n"
          "  --stdio                the caller is on standard input and output\n"
+         "  --socket FD            the caller is on the inherited socket descriptor FD\n"
+         "  --connect HOST:PORT    connect to the board's TCP port ([ADDRESS]:PORT for IPv6)\n"
+         "  --unix PATH            connect to the board's UNIX socket PATH\n"
+         "  --device PATH          the caller's tty device, whatever port the drop file names\n"
+         "\n"
+         "  --telnet               the socket carries the caller's raw telnet connection\n"
+         "  --utf8                 the caller's terminal speaks UTF-8, not code page 437\n"
+         "  --drop-file PATH       the node's drop file, in place of the configuration's line 1\n"
          "  --local-console MODE   draw the sysop's console: on, off, or auto (when standard\n"
          "                         output is a terminal and the caller is not on it)\n"
          "  --help                 this text\n";

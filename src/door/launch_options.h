@@ -1,7 +1,8 @@
 #pragma once
-// The Linux-only options of the door's command line: how the caller is connected and
-// whether the sysop's console is drawn. They are long options, so they never clash
-// with the door's own arguments (the configuration path and the "/N" switch).
+// The Linux-only options of the door's command line: how the board hands the caller
+// over, where the node's drop file is, and whether the sysop's console is drawn. They
+// are long options, so they never clash with the door's own arguments (the
+// configuration path and the "/N" switch), which are kept in order for the door.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +12,13 @@
 namespace qzm {
 
 struct LaunchOptions {
-  bool stdio = false;
-  std::optional<std::string> device;
+  Transport transport = Transport::DropFile;
+  // The option's value: the descriptor, HOST:PORT, or the path.
+  std::string transportValue;
+  int socketFd = -1;
+  bool telnet = false;
+  bool utf8 = false;
+  std::optional<std::string> dropFile;
   LocalConsoleMode localConsole = LocalConsoleMode::Auto;
   bool help = false;
   // Everything else, in order, for the door's own command line.
@@ -23,5 +29,7 @@ struct LaunchOptions {
 
 LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments);
 std::string LaunchUsage(const std::string& programName);
+// How the services of a real run are chosen from the options.
+ServiceChoice ChoiceOf(const LaunchOptions& options);
 
 }  // namespace qzm

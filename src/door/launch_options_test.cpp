@@ -6,28 +6,65 @@ namespace qzm {
 namespace {
 
 TEST(LaunchOptions, LongOptionsAreTakenOutAndTheRestIsKeptInOrder) {
-  LaunchOptions o =
-      ParseLaunchOptions({"/bbs/QZM.CFG", "--device", "/dev/ttyUSB0", "/5", "--local-console=off"});
+  LaunchOptions o = ParseLaunchOptions({"/bbs/QZM.CFG", "--device", "/dev/ttyUSB0", "/5",
+                                        "--local-console=off", "--drop-file", "/bbs/n3/DOOR.SYS"});
   EXPECT_EQ(o.error, "");
-  EXPECT_EQ(o.device, "/dev/ttyUSB0");
+  EXPECT_EQ(o.transport, Transport::Device);
+  EXPECT_EQ(o.transportValue, "/dev/ttyUSB0");
   EXPECT_EQ(o.localConsole, LocalConsoleMode::Off);
+  EXPECT_EQ(o.dropFile, "/bbs/n3/DOOR.SYS");
   EXPECT_EQ(o.doorArguments, (std::vector<std::string>{"/bbs/QZM.CFG", "/5"}));
-  EXPECT_TRUE(ParseLaunchOptions({"QZM.CFG", "--stdio"}).stdio);
+  // A board that passes the switch inside the path's argument keeps it there.
+  EXPECT_EQ(ParseLaunchOptions({"QZM.CFG /5", "--stdio"}).doorArguments,
+            (std::vector<std::string>{"QZM.CFG /5"}));
+}
+
+TEST(LaunchOptions, Transports) {
+  struct Case {
+    std::vector<std::string> args;
+    Transport transport;
+    std::string value;
+  } cases[] = {
+      {{"QZM.CFG"}, Transport::DropFile, ""},
+      {{"QZM.CFG", "--stdio"}, Transport::Stdio, ""},
+      {{"QZM.CFG", "--socket", "5", "--telnet"}, Transport::Socket, "5"},
+      {{"--socket=0", "QZM.CFG"}, Transport::Socket, "0"},
+      {{"QZM.CFG", "--connect", "127.0.0.1:4000"}, Transport::Connect, "127.0.0.1:4000"},
+      {{"QZM.CFG", "--unix", "/run/bbs/node1.sock", "--utf8"},
+       Transport::Unix,
+       "/run/bbs/node1.sock"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const LaunchOptions o = ParseLaunchOptions(c.args);
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.transport, c.transport);
+    EXPECT_EQ(o.transportValue, c.value);
+    EXPECT_EQ(o.doorArguments, (std::vector<std::string>{"QZM.CFG"}));
+  }
+  EXPECT_EQ(ParseLaunchOptions({"--socket", "5"}).socketFd, 5);
+  EXPECT_TRUE(ParseLaunchOptions({"--socket", "5", "--telnet"}).telnet);
+  EXPECT_TRUE(ParseLaunchOptions({"--stdio", "--utf8"}).utf8);
 }
 
 TEST(LaunchOptions, Errors) {
   struct Case {
     std::vector<std::string> args;
-    const char* error;
+    const char* error;  // a part of the message
   } cases[] = {
-      {{"--device"}, "--device needs the path of a tty device"},
-      {{"--local-console", "maybe"}, "--local-console takes auto, on or off"},
-      {{"--colour"}, "unknown option --colour"},
-      {{"--stdio", "--device=/dev/x"}, "--stdio and --device cannot be used together"},
+      {{"--device"}, "--device"},
+      {{"--local-console", "maybe"}, "maybe"},
+      {{"--colour"}, "--colour"},
+      {{"--stdio", "--device=/dev/x"}, "choose one of"},
+      {{"--socket", "x3"}, "--socket needs a descriptor number"},
+      {{"--socket", "-2"}, "--socket"},
+      {{"--device", "/dev/ttyS1", "--telnet"}, "--telnet is for sockets"},
+      {{"--drop-file"}, "--drop-file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
-    EXPECT_EQ(ParseLaunchOptions(c.args).error, c.error);
+    const std::string error = ParseLaunchOptions(c.args).error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The platform services of a real run, chosen from how the door was started: the
-// caller on a tty device or on standard input/output, the sysop's console drawn or not.
+// caller on a tty device, on standard input/output or on a socket, the sysop's console
+// drawn or not. The signal watch is not among them: main() installs it before anything
+// else, so that a board's hang-up in the first moments is never lost.
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,17 +12,27 @@
 #include "platform/local_keyboard.h"
 #include "platform/local_screen.h"
 #include "platform/real_clock.h"
-#include "platform/serial_port.h"
-#include "platform/signal_watch.h"
+#include "platform/transport_port.h"
 
 namespace qzm {
 
 enum class LocalConsoleMode { Auto, On, Off };
 
+// How the board hands the caller over. DropFile: as the drop file says (its COM port
+// is a tty device; a DOOR32.SYS may name a socket).
+enum class Transport { DropFile, Stdio, Socket, Connect, Unix, Device };
+
 struct ServiceChoice {
-  bool stdio = false;
+  Transport transport = Transport::DropFile;
   std::optional<std::string> device;
+  std::string address;  // HOST:PORT for Connect, the path for Unix
+  int socketFd = -1;
+  bool telnet = false;
+  bool utf8 = false;
   LocalConsoleMode localConsole = LocalConsoleMode::Auto;
+  // The signal watch's descriptor: a send held up by a caller who stopped reading gives
+  // up when it becomes readable.
+  int hangUpFd = -1;
   // Where the node's console is offered to the sysop's other terminals; empty for not.
   std::string shareDirectory;
 };
@@ -36,10 +48,11 @@ class RealServices {
   // on standard error afterwards is not painted over; the keyboard reads nothing after.
   void CloseConsole();
 
-  // The signal handlers come first: the console library keeps handlers it finds.
-  SignalWatch signals;
+  // Why the caller's line could not be made (a refused socket, a failed connection);
+  // empty when it was.
+  std::string transportError;
   RealClock clock;
-  std::unique_ptr<SerialPort> serial;
+  std::unique_ptr<TransportPort> serial;
   LocalScreen screen;
   std::unique_ptr<ConsoleRenderer> console;
   // Kept whether or not the console is drawn; nothing when it could not listen.

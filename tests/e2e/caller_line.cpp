@@ -59,6 +59,8 @@ CallerLine::CallerLine(LineKind kind) {
   ::fcntl(doorFd_, F_SETFD, FD_CLOEXEC);
 }
 
+CallerLine::CallerLine(int connectedFd) : callerFd_(connectedFd) {}
+
 CallerLine::~CallerLine() {
   HangUp();
 }

@@ -18,6 +18,9 @@ enum class LineKind {
 class CallerLine {
  public:
   explicit CallerLine(LineKind kind);
+  // The caller's end of a connection the door made itself (to a port or a UNIX socket
+  // the test listens on); the line takes it over.
+  explicit CallerLine(int connectedFd);
   ~CallerLine();
   CallerLine(const CallerLine&) = delete;
   CallerLine& operator=(const CallerLine&) = delete;

@@ -26,6 +26,8 @@ int MillisecondsLeft(Deadline deadline) {
 
 namespace {
 
+constexpr int kInheritedAs = 3;
+
 // Between fork and exec only async-signal-safe calls are made.
 [[noreturn]] void BecomeChild(const ProcessStart& start, const std::vector<char*>& argv,
                               const std::vector<char*>& envp) {
@@ -38,7 +40,16 @@ namespace {
       ::dup2(output, STDOUT_FILENO) < 0)
     ::_exit(126);
   if (start.standardError >= 0 && ::dup2(start.standardError, STDERR_FILENO) < 0) ::_exit(126);
-  ::close_range(3, ~0U, 0);
+  int firstToClose = 3;
+  if (start.inheritedDescriptor >= 0) {
+    if (start.inheritedDescriptor == kInheritedAs) {
+      ::fcntl(kInheritedAs, F_SETFD, 0);
+    } else if (::dup2(start.inheritedDescriptor, kInheritedAs) < 0) {
+      ::_exit(126);
+    }
+    firstToClose = kInheritedAs + 1;
+  }
+  ::close_range(static_cast<unsigned>(firstToClose), ~0U, 0);
   ::execvpe(argv[0], argv.data(), envp.data());
   ::_exit(127);
 }

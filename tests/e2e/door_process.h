@@ -26,6 +26,8 @@ struct ProcessStart {
   int standardError = -1;
   // "NAME=VALUE" entries added to the environment the child inherits.
   std::vector<std::string> environment = {};
+  // A descriptor the child inherits as descriptor 3 (a board's hand-over of a socket).
+  int inheritedDescriptor = -1;
 };
 
 class ChildProcess {

@@ -9,12 +9,14 @@
 #include "door/door_pause.h"
 #include "door/dropfiles/callinfo_bbs.h"
 #include "door/dropfiles/chain_txt.h"
+#include "door/dropfiles/door32_sys_file.h"
 #include "door/dropfiles/door_sys.h"
 #include "door/dropfiles/dorinfo_def.h"
+#include "door/dropfiles/hand_over.h"
 #include "door/dropfiles/pcboard_drop_files.h"
 #include "door/dropfiles/sfdoors_dat.h"
-#include "door/dropfiles/userinfo_dat.h"
 #include "door/dropfiles/start_up_messages.h"
+#include "door/dropfiles/userinfo_dat.h"
 #include "door/supervision/door_exit.h"
 #include "door/supervision/error_log.h"
 #include "door/supervision/sysop_keys.h"
@@ -79,6 +81,8 @@ std::string_view FormatName(DropFileKind kind) {
       return "CHAIN.TXT";
     case DropFileKind::UserinfoDat:
       return "USERINFO.DAT";
+    case DropFileKind::Door32Sys:
+      return "DOOR32.SYS";
     case DropFileKind::None:
       break;
   }
@@ -111,6 +115,7 @@ constexpr DropFileHandlers kHandlers[] = {
     {DropFileKind::UserinfoDat, ReadUserinfoDat, WriteUserinfoDat},
     {DropFileKind::PcboardSys, ReadPcboardSys, WritePcboardSys},
     {DropFileKind::UsersSys, ReadUsersSys, WriteUsersSys},
+    {DropFileKind::Door32Sys, ReadDoor32Sys, WriteDoor32Sys},
 };
 
 const DropFileHandlers* HandlersFor(DropFileKind kind) {
@@ -126,6 +131,7 @@ void ReadConfiguration(Door& door, const std::string& path) {
   // Kept as written, so that the file is found on a file system where case matters;
   // the format is recognised from its upper-case form.
   s.dropFilePath = Trim(file.ReadLine());
+  if (door.launch.dropFilePath) s.dropFilePath = *door.launch.dropFilePath;
   s.bbsName = Trim(file.ReadLine());
   s.sysopFirstName = Trim(file.ReadLine());
   s.sysopLastName = Trim(file.ReadLine());
@@ -139,8 +145,9 @@ void StartSession(Door& door, const std::string& configPath) {
   if (kind == DropFileKind::None) RefuseUnknownDropFile(door);
   s.dropFileKind = kind;
   ReadDropFile(door);
-
   s.localMode = s.baudRate == "LOCAL";
+  HandOverCaller(door);
+
   // Only now that the record is filled may a handler look at it.
   EnableSysopKeys(door, true);
   EnableChatKey(door, s.localDisplay);

@@ -14,9 +14,9 @@ DropFileKind RecogniseDropFile(std::string_view path) {
     DropFileKind kind;
   };
   static constexpr Ending kBeforeDorInfo[] = {
-      {"PCBOARD.SYS", DropFileKind::PcboardSys}, {"USERS.SYS", DropFileKind::UsersSys},
-      {"DOOR.SYS", DropFileKind::DoorSys},       {"CALLINFO.BBS", DropFileKind::CallInfoBbs},
-      {"CHAIN.TXT", DropFileKind::ChainTxt},
+      {"DOOR32.SYS", DropFileKind::Door32Sys},     {"PCBOARD.SYS", DropFileKind::PcboardSys},
+      {"USERS.SYS", DropFileKind::UsersSys},       {"DOOR.SYS", DropFileKind::DoorSys},
+      {"CALLINFO.BBS", DropFileKind::CallInfoBbs}, {"CHAIN.TXT", DropFileKind::ChainTxt},
   };
   static constexpr Ending kAfterDorInfo[] = {
       {"SFDOORS.DAT", DropFileKind::SfdoorsDat},

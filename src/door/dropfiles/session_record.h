@@ -19,6 +19,7 @@ enum class DropFileKind {
   SfdoorsDat,
   ChainTxt,
   UserinfoDat,
+  Door32Sys,
 };
 
 struct SessionRecord {
@@ -168,6 +169,11 @@ struct SessionRecord {
       chainLine19, chainLine23;
   std::string sfLine9, sfAnsiText, sfLine17, sfLine18, sfLine19, sfLine20, sfLine22, sfLine23;
   std::string sfLine8, sfLine16, sfLine25, sfLine26;
+  // DOOR32.SYS as the board wrote it, for the write-back; its comm type and handle.
+  std::vector<std::string> door32Lines;
+  std::string door32LineEnd;
+  int16_t door32CommType = 0;
+  int32_t door32Handle = -1;
 };
 
 }  // namespace qzm

@@ -1,0 +1,11 @@
+#pragma once
+#include "door/door.h"
+
+namespace qzm {
+
+// DOOR32.SYS at session.dropFilePath: read into the session record, and written back
+// with the minutes remaining.
+void ReadDoor32Sys(Door& door);
+void WriteDoor32Sys(Door& door);
+
+}  // namespace qzm

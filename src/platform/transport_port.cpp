@@ -1,0 +1,129 @@
+#include "platform/transport_port.h"
+
+#include "platform/socket_line.h"
+#include "platform/stream_serial_port.h"
+
+namespace qzm {
+
+LineLayers SocketLayers(bool rawTelnet, bool utf8) {
+  return {.telnetInput = rawTelnet,
+          .iacOutput = rawTelnet ? IacOutput::Doubled : IacOutput::Blank,
+          .utf8 = utf8};
+}
+
+TransportPort::TransportPort(std::unique_ptr<SerialPort> line, const LineLayers& layers)
+    : line_(std::move(line)), layers_(layers) {}
+
+bool TransportPort::AdoptSocket(int fd, bool rawTelnet, std::string& error) {
+  SocketOpening socket = qzm::AdoptSocket(fd);
+  if (socket.fd < 0) {
+    error = socket.error;
+    return false;
+  }
+  if (line_->IsOpen()) line_->SerialClose();
+  line_ = std::make_unique<StreamSerialPort>(socket.fd, socket.fd);
+  line_->WatchHangUp(hangUpFd_);
+  layers_ = SocketLayers(rawTelnet, layers_.utf8);
+  return true;
+}
+
+void TransportPort::TellCaller(std::string_view text) {
+  const bool wasOpen = line_->IsOpen();
+  if (!wasOpen) line_->SerialOpen({.port = 1, .speed = 0, .handshake = 0});
+  SerialSendText(text);
+  if (!wasOpen) line_->SerialClose();
+}
+
+void TransportPort::TakeLineSignal() {
+  if (line_->TakeCarrierLostSignal()) RaiseCarrierLostSignal();
+}
+
+void TransportPort::SerialOpen(const SerialSettings& settings) {
+  line_->SerialOpen(settings);
+  if (line_->IsOpen()) everOpened_ = true;
+  TakeLineSignal();
+}
+
+void TransportPort::SerialClose() {
+  line_->SerialClose();
+}
+
+void TransportPort::SerialFlush() {
+  line_->SerialFlush();
+  decoded_.clear();
+  decodedAt_ = 0;
+}
+
+void TransportPort::Pull() {
+  std::string raw;
+  while (line_->SerialWaiting()) raw.push_back(static_cast<char>(line_->SerialReadByte()));
+  TakeLineSignal();
+  if (raw.empty()) return;
+  if (layers_.telnetInput) raw = telnet_.Feed(raw);
+  if (layers_.utf8) raw = utf8_.Feed(raw);
+  if (decodedAt_ == decoded_.size()) {
+    decoded_.clear();
+    decodedAt_ = 0;
+  }
+  decoded_ += raw;
+}
+
+bool TransportPort::SerialWaiting() {
+  if (!Filtering()) {
+    const bool waiting = line_->SerialWaiting();
+    TakeLineSignal();
+    return waiting;
+  }
+  Pull();
+  if (decodedAt_ < decoded_.size()) return true;
+  // Nothing decoded: what the backend says about the carrier stands.
+  return false;
+}
+
+uint8_t TransportPort::SerialReadByte() {
+  if (!Filtering()) return line_->SerialReadByte();
+  if (decodedAt_ == decoded_.size()) Pull();
+  if (decodedAt_ == decoded_.size()) return 0;
+  return static_cast<uint8_t>(decoded_[decodedAt_++]);
+}
+
+bool TransportPort::SerialCarrierLost() {
+  return line_->SerialCarrierLost();
+}
+
+void TransportPort::SerialSetDtr(bool on) {
+  line_->SerialSetDtr(on);
+  TakeLineSignal();
+}
+
+void TransportPort::SerialSendText(std::string_view text) {
+  if (!layers_.utf8 && layers_.iacOutput == IacOutput::Unchanged) {
+    line_->SerialSendText(text);
+  } else if (layers_.utf8) {
+    // UTF-8 never holds a 0xFF byte, so the telnet escape has nothing left to do.
+    line_->SerialSendText(Cp437LineToUtf8(text));
+  } else {
+    line_->SerialSendText(EscapeIac(text, layers_.iacOutput));
+  }
+  TakeLineSignal();
+}
+
+void TransportPort::ReleaseOutput() {
+  line_->ReleaseOutput();
+  TakeLineSignal();
+}
+
+void TransportPort::WatchHangUp(int fd) {
+  hangUpFd_ = fd;
+  line_->WatchHangUp(fd);
+}
+
+int TransportPort::ReadableFd() const {
+  return line_->ReadableFd();
+}
+
+bool TransportPort::IsOpen() const {
+  return line_->IsOpen();
+}
+
+}  // namespace qzm

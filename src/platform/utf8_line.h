@@ -1,0 +1,26 @@
+#pragma once
+// A caller on a UTF-8 terminal: the door's code page 437 goes out as UTF-8, and
+// characters the caller types in UTF-8 come in as their code page 437 bytes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qzm {
+
+// Bytes below 0x80 pass unchanged (controls, escape sequences and plain text alike);
+// the upper half becomes the UTF-8 of its glyph, box and block characters included.
+std::string Cp437LineToUtf8(std::string_view text);
+
+// Decodes the caller's UTF-8, a character split across reads included. A character
+// with no place in the code page, or a malformed sequence, is dropped.
+class Utf8InputDecoder {
+ public:
+  std::string Feed(std::string_view bytes);
+
+ private:
+  char32_t code_ = 0;
+  int pending_ = 0;  // continuation bytes still to come
+  int length_ = 0;   // length of the sequence being read
+};
+
+}  // namespace qzm

@@ -1,0 +1,326 @@
+// The door under today's boards: the caller handed over on standard streams, as an
+// inherited socket, or on a connection the door makes back to the board; DOOR32.SYS;
+// callers on UTF-8 terminals and on raw telnet. The command lines are the README's.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/cp437.h"
+#include "e2e/caller_line.h"
+#include "e2e/door_directory.h"
+#include "e2e/door_process.h"
+
+namespace qzm::test {
+namespace {
+
+constexpr double kTestSeconds = 20;
+constexpr auto kHangUpLimit = std::chrono::milliseconds(200);
+constexpr std::string_view kMenuPrompt = " Select one [ 1-8 <Q>uit / <R>edraw ] : ";
+constexpr std::string_view kGuessPrompt = " Enter your guess (1/2/3/4/<Q>uit/<R>edraw) : ";
+
+enum class Way { StdioOnPty, InheritedSocket, ConnectTcp, UnixSocket };
+enum class HangUp { Sighup, Sigterm, EndOfFile };
+
+int ListenTcp(std::string& address) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in in{};
+  in.sin_family = AF_INET;
+  in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof in;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in) != 0 ||
+      ::listen(fd, 1) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&in), &length) != 0)
+    return -1;
+  address = "127.0.0.1:" + std::to_string(ntohs(in.sin_port));
+  return fd;
+}
+
+int ListenUnix(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un un{};
+  un.sun_family = AF_UNIX;
+  path.copy(un.sun_path, sizeof un.sun_path - 1);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&un), sizeof un) != 0 ||
+      ::listen(fd, 1) != 0)
+    return -1;
+  return fd;
+}
+
+int AcceptBy(int listener, Deadline deadline) {
+  pollfd p{listener, POLLIN, 0};
+  if (::poll(&p, 1, MillisecondsLeft(deadline)) != 1) return -1;
+  return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+// DOOR32.SYS as a board on Linux writes it: LF line ends, the emulation as a word.
+std::string Door32Sys(const std::string& commType, const std::string& handle) {
+  return commType + "\n" + handle + "\n115200\nTest Board 2.0\n7\n" + kCallerName +
+         "\nmira\n110\n45\nANSI\n3\n";
+}
+
+// The file as the door must write it back: line 9 carries the minutes remaining, the
+// rest is the board's own, line ends included.
+std::string Door32SysWrittenBack(const std::string& original, const std::string& actual) {
+  std::string expected = original;
+  const std::string minutes = actual.find("\n44\nANSI") != std::string::npos ? "44" : "45";
+  expected.replace(expected.find("\n45\nANSI") + 1, 2, minutes);
+  return expected;
+}
+
+class TransportTest : public testing::Test {
+ protected:
+  struct Start {
+    Way way = Way::InheritedSocket;
+    std::vector<std::string> options;  // after the transport's own
+    bool socketOption = true;          // --socket 3 for the socket pair's end
+    std::string door32Sys;             // written before the door starts, when given
+    bool inherit = true;               // the socket pair's end is handed over as descriptor 3
+    bool nodeDropFile = false;         // --drop-file with the DOOR.SYS's full path
+  };
+
+  void StartDoor(const Start& how) {
+    directory_ = std::make_unique<DoorDirectory>(DoorSetup{});
+    ASSERT_TRUE(directory_->Ready());
+    if (!how.door32Sys.empty()) directory_->Write("DOOR32.SYS", how.door32Sys);
+    std::vector<std::string> arguments = {"QZM.CFG"};
+    // As the README's recipes give it: the node's drop file by the board's placeholder.
+    if (how.nodeDropFile)
+      arguments.insert(arguments.end(), {"--drop-file", directory_->PathOf("DOOR.SYS")});
+    ProcessStart start;
+    int listener = -1;
+    switch (how.way) {
+      case Way::StdioOnPty:
+        // Left as a board leaves it: cooked, with echo on.
+        line_ = std::make_unique<CallerLine>(LineKind::PseudoTerminal);
+        arguments.push_back("--stdio");
+        break;
+      case Way::InheritedSocket:
+        line_ = std::make_unique<CallerLine>(LineKind::SocketPair);
+        if (how.socketOption) arguments.insert(arguments.end(), {"--socket", "3"});
+        break;
+      case Way::ConnectTcp: {
+        std::string address;
+        listener = ListenTcp(address);
+        arguments.insert(arguments.end(), {"--connect", address});
+        break;
+      }
+      case Way::UnixSocket: {
+        const std::string path = directory_->PathOf("node3.sock");
+        listener = ListenUnix(path);
+        arguments.insert(arguments.end(), {"--unix", path});
+        break;
+      }
+    }
+    arguments.insert(arguments.end(), how.options.begin(), how.options.end());
+    arguments.insert(arguments.end(), {"--local-console", "off"});
+    start = QzmStart(*directory_, arguments);
+    if (how.way == Way::StdioOnPty) {
+      start.standardInput = start.standardOutput = line_->DoorFd();
+    } else if (how.way == Way::InheritedSocket) {
+      if (how.inherit) start.inheritedDescriptor = line_->DoorFd();
+    } else {
+      ASSERT_GE(listener, 0);
+    }
+    door_ = std::make_unique<ChildProcess>(start);
+    ASSERT_TRUE(door_->Started());
+    if (listener >= 0) {
+      const int connection = AcceptBy(listener, deadline_);
+      ::close(listener);
+      ASSERT_GE(connection, 0) << "the door did not connect back";
+      line_ = std::make_unique<CallerLine>(connection);
+    } else {
+      line_->ReleaseDoorFd();
+    }
+    ASSERT_TRUE(line_->IsOpen());
+  }
+
+  void Expect(std::string_view text) {
+    ASSERT_TRUE(line_->WaitFor(text, deadline_)) << "waiting for \"" << text << "\"\n"
+                                                 << line_->Tail();
+  }
+
+  void ReachCategoryMenu() {
+    ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
+    line_->Type("\r");
+    ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
+    line_->Type("n");
+    ASSERT_NO_FATAL_FAILURE(Expect(kMenuPrompt));
+  }
+
+  // The category menu, one subject, one question answered.
+  void AnswerAQuestion() {
+    ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+    line_->Type("8");
+    ASSERT_NO_FATAL_FAILURE(Expect(kGuessPrompt));
+    line_->Type("1");
+    ASSERT_NO_FATAL_FAILURE(Expect(kGuessPrompt));
+    const std::string& received = line_->Received();
+    EXPECT_TRUE(received.find(" Right! ") != std::string::npos ||
+                received.find(" Wrong! ") != std::string::npos)
+        << line_->Tail();
+    EXPECT_EQ(received.find(std::string(kMenuPrompt) + "88"), std::string::npos)
+        << "the key was echoed twice";
+  }
+
+  void ExpectExit(int status) {
+    const std::optional<int> exited = door_->WaitForExit(deadline_);
+    ASSERT_TRUE(exited.has_value()) << "the door did not end\n" << line_->Tail();
+    EXPECT_EQ(*exited, status) << line_->Tail();
+  }
+
+  void ExpectDoorSysWrittenBack() {
+    const std::vector<std::string> lines = directory_->Lines("DOOR.SYS");
+    ASSERT_EQ(lines.size(), 52u) << directory_->Read("DOOR.SYS");
+    EXPECT_EQ(lines[9 - 1], "N") << "the caller alarm goes back off";
+    EXPECT_EQ(lines[17 - 1], "12-19-26");
+  }
+
+  const Deadline deadline_ = SecondsFromNow(kTestSeconds);
+  std::unique_ptr<DoorDirectory> directory_;
+  std::unique_ptr<CallerLine> line_;
+  std::unique_ptr<ChildProcess> door_;
+};
+
+struct HangUpCase {
+  Way way;
+  HangUp hangUp;
+  const char* name;
+};
+
+class HangUpTest : public TransportTest, public testing::WithParamInterface<HangUpCase> {};
+
+TEST_P(HangUpTest, PlaysAndHangsUpWithTheDropFileWrittenBackAtOnce) {
+  const HangUpCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartDoor(Start{c.way, {}, true, "", true, true}));
+  ASSERT_NO_FATAL_FAILURE(AnswerAQuestion());
+
+  const auto hungUp = std::chrono::steady_clock::now();
+  switch (c.hangUp) {
+    case HangUp::Sighup:
+      door_->Signal(SIGHUP);
+      break;
+    case HangUp::Sigterm:
+      door_->Signal(SIGTERM);
+      break;
+    case HangUp::EndOfFile:
+      line_->HangUp();
+      break;
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
+  const auto took = std::chrono::steady_clock::now() - hungUp;
+  EXPECT_LT(took, kHangUpLimit) << std::chrono::duration<double, std::milli>(took).count()
+                                << " ms after the hang-up";
+  ExpectDoorSysWrittenBack();
+}
+
+std::string CaseName(const testing::TestParamInfo<HangUpCase>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(StdioOnPty, HangUpTest,
+                         testing::Values(HangUpCase{Way::StdioOnPty, HangUp::Sighup, "Sighup"},
+                                         HangUpCase{Way::StdioOnPty, HangUp::Sigterm, "Sigterm"},
+                                         HangUpCase{Way::StdioOnPty, HangUp::EndOfFile,
+                                                    "EndOfFile"}),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    InheritedSocket, HangUpTest,
+    testing::Values(HangUpCase{Way::InheritedSocket, HangUp::Sighup, "Sighup"},
+                    HangUpCase{Way::InheritedSocket, HangUp::Sigterm, "Sigterm"},
+                    HangUpCase{Way::InheritedSocket, HangUp::EndOfFile, "EndOfFile"}),
+    CaseName);
+INSTANTIATE_TEST_SUITE_P(ConnectTcp, HangUpTest,
+                         testing::Values(HangUpCase{Way::ConnectTcp, HangUp::Sighup, "Sighup"},
+                                         HangUpCase{Way::ConnectTcp, HangUp::Sigterm, "Sigterm"},
+                                         HangUpCase{Way::ConnectTcp, HangUp::EndOfFile,
+                                                    "EndOfFile"}),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(UnixSocket, HangUpTest,
+                         testing::Values(HangUpCase{Way::UnixSocket, HangUp::Sighup, "Sighup"},
+                                         HangUpCase{Way::UnixSocket, HangUp::Sigterm, "Sigterm"},
+                                         HangUpCase{Way::UnixSocket, HangUp::EndOfFile,
+                                                    "EndOfFile"}),
+                         CaseName);
+
+TEST_F(TransportTest, Door32SysSocketHandleSelectsTheSocketAndIsWrittenBack) {
+  const std::string door32 = Door32Sys("2", "3");
+  ASSERT_NO_FATAL_FAILURE(
+      StartDoor(Start{Way::InheritedSocket, {"--drop-file", "DOOR32.SYS"}, false, door32}));
+  const std::string doorSys = directory_->Read("DOOR.SYS");
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  line_->Type("Q");
+  ASSERT_NO_FATAL_FAILURE(Expect("Thank you for using"));
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
+  const std::string written = directory_->Read("DOOR32.SYS");
+  EXPECT_EQ(written, Door32SysWrittenBack(door32, written));
+  EXPECT_EQ(directory_->Read("DOOR.SYS"), doorSys) << "the configuration's drop file is not used";
+}
+
+TEST_F(TransportTest, TransportOptionOverridesTheDoor32SysHandle) {
+  // A board that writes handle -1 and has the door connect back to it.
+  const std::string door32 = Door32Sys("2", "-1");
+  ASSERT_NO_FATAL_FAILURE(
+      StartDoor(Start{Way::ConnectTcp, {"--drop-file", "DOOR32.SYS"}, true, door32}));
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  door_->Signal(SIGTERM);
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
+  const std::string written = directory_->Read("DOOR32.SYS");
+  EXPECT_EQ(written, Door32SysWrittenBack(door32, written));
+}
+
+TEST_F(TransportTest, Door32SysHandleThatIsNoSocketRefusesTheStart) {
+  // Descriptor 3 is not handed over: the number names nothing the door may talk on.
+  const std::string door32 = Door32Sys("2", "3");
+  ASSERT_NO_FATAL_FAILURE(
+      StartDoor(Start{Way::InheritedSocket, {"--drop-file", "door32.sys"}, false, door32, false}));
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(1));
+  EXPECT_EQ(directory_->Read("DOOR32.SYS"), door32);
+}
+
+TEST_F(TransportTest, RefusedStartTellsTheCallerInOnePlainLine) {
+  ASSERT_NO_FATAL_FAILURE(
+      StartDoor(Start{Way::InheritedSocket, {"--drop-file", "NODE3.XYZ"}, true, ""}));
+  ASSERT_NO_FATAL_FAILURE(Expect("could not start. The sysop has been told.\r\n"));
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(1));
+  EXPECT_EQ(line_->Received().find('\x1B'), std::string::npos) << line_->Tail();
+}
+
+TEST_F(TransportTest, Utf8CallerGetsTheMenuBoxAsUtf8) {
+  ASSERT_NO_FATAL_FAILURE(StartDoor(Start{Way::InheritedSocket, {"--utf8"}, true, ""}));
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  const std::string& received = line_->Received();
+  size_t badAt = 0;
+  EXPECT_TRUE(Utf8ToCp437(received, &badAt).has_value())
+      << "not UTF-8 at byte " << badAt << ": " << line_->Tail();
+  const bool boxDrawn =
+      received.find("\u2550") != std::string::npos || received.find("\u2500") != std::string::npos;
+  EXPECT_TRUE(boxDrawn) << line_->Tail();
+  line_->Type("Q");
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
+}
+
+TEST_F(TransportTest, RawTelnetCallerPlaysThroughItsClientsNegotiation) {
+  ASSERT_NO_FATAL_FAILURE(StartDoor(Start{Way::InheritedSocket, {"--telnet"}, true, ""}));
+  // A client's opening talk, then keys with options and a subnegotiation between them.
+  line_->Type("\xFF\xFB\x18\xFF\xFB\x1F\xFF\xFD\x01\xFF\xFD\x03");
+  ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
+  line_->Type(std::string("\xFF\xFA\x1F\x00\x50\x00\x18\xFF\xF0\r", 11));
+  ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
+  line_->Type("\xFF\xF1n");
+  ASSERT_NO_FATAL_FAILURE(Expect(kMenuPrompt));
+  line_->Type("Q");
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
+  const std::string& received = line_->Received();
+  EXPECT_EQ(received.find("\xFF\xFB"), std::string::npos) << "the door negotiates nothing";
+}
+
+}  // namespace
+}  // namespace qzm::test
