@@ -93,11 +93,7 @@ int main(int argc, char** argv) {
   TransportPort& line = *services.serial;
   Door door(services.clock, line, services.screen, *services.keyboard);
   door.commandLine = options.doorArguments;
-  door.launch.dropFilePath = options.dropFile;
-  door.launch.transportChosen = options.transport != Transport::DropFile;
-  door.launch.adoptSocket = [&line, &options](int handle, std::string& why) {
-    return line.AdoptSocket(handle, options.telnet, why);
-  };
+  AttachLaunch(door, line, options);
   door.events.hangUpRequested = [&signals] { return signals.HangUpRequested(); };
   door.events.hangUpFd = signals.Fd();
   if (services.share) services.share->SetDescriber([&door] { return DescribeNode(door); });

@@ -94,6 +94,15 @@ ServiceChoice ChoiceOf(const LaunchOptions& options) {
   return choice;
 }
 
+void AttachLaunch(Door& door, TransportPort& line, const LaunchOptions& options) {
+  door.launch.dropFilePath = options.dropFile;
+  door.launch.transportChosen = options.transport != Transport::DropFile;
+  const bool telnet = options.telnet;
+  door.launch.adoptSocket = [&line, telnet](int handle, std::string& why) {
+    return line.AdoptSocket(handle, telnet, why);
+  };
+}
+
 std::string LaunchUsage(const std::string& programName) {
   return "Usage: " + programName +
          " CONFIG [/N] [TRANSPORT] [--telnet] [--utf8] [--drop-file PATH]\n"

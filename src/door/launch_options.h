@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "door/door.h"
 #include "platform/real_services.h"
 
 namespace qzm {
@@ -31,5 +32,8 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments);
 std::string LaunchUsage(const std::string& programName);
 // How the services of a real run are chosen from the options.
 ServiceChoice ChoiceOf(const LaunchOptions& options);
+// What the start-up needs to know of the options: the node's drop file, whether a
+// transport was chosen, and how a DOOR32.SYS socket gets onto the line.
+void AttachLaunch(Door& door, TransportPort& line, const LaunchOptions& options);
 
 }  // namespace qzm

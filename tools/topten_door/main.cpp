@@ -17,6 +17,7 @@
 #include "door/terminal/prompts.h"
 #include "door/terminal/top_ten.h"
 #include "platform/real_services.h"
+#include "platform/signal_watch.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ void PlayDoor(qzm::Door& door, bool latest) {
 
 int main(int argc, char** argv) {
   using namespace qzm;
+  // Before anything else, so that a board's early hang-up is never lost.
+  SignalWatch signals;
   std::vector<std::string> arguments(argv + 1, argv + argc);
   bool latest = false;
   std::erase_if(arguments, [&latest](const std::string& argument) {
@@ -54,14 +57,17 @@ int main(int argc, char** argv) {
                  LaunchUsage("toptendoor").c_str());
     return options.help ? 0 : 2;
   }
-  RealServices services({.stdio = options.stdio,
-                         .device = options.device,
-                         .localConsole = options.localConsole,
-                         .shareDirectory = {}});
+  RealServices services(ChoiceOf(options));
+  if (!services.transportError.empty()) {
+    std::fprintf(stderr, "toptendoor: no line to the caller: %s\n",
+                 services.transportError.c_str());
+    return 1;
+  }
   Door door(services.clock, *services.serial, services.screen, *services.keyboard);
   door.commandLine = options.doorArguments;
-  door.events.hangUpRequested = [&services] { return services.signals.HangUpRequested(); };
-  door.events.hangUpFd = services.signals.Fd();
+  AttachLaunch(door, *services.serial, options);
+  door.events.hangUpRequested = [&signals] { return signals.HangUpRequested(); };
+  door.events.hangUpFd = signals.Fd();
   SessionRecord& s = door.session;
   s.doorName = "Top Ten Demo";
   s.doorVersion = " v1.0";
