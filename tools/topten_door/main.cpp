@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
                  LaunchUsage("toptendoor").c_str());
     return options.help ? 0 : 2;
   }
-  RealServices services(ChoiceOf(options));
+  ServiceChoice choice = ChoiceOf(options);
+  choice.hangUpFd = signals.Fd();
+  RealServices services(choice);
   if (!services.transportError.empty()) {
     std::fprintf(stderr, "toptendoor: no line to the caller: %s\n",
                  services.transportError.c_str());
