@@ -90,10 +90,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qzm: no line to the caller: %s\n", services.transportError.c_str());
     return signals.HangUpRequested() ? 0 : kNoLineStatus;
   }
-  TransportPort& line = *services.serial;
-  Door door(services.clock, line, services.screen, *services.keyboard);
+  TransportPort& callerLine = *services.serial;
+  Door door(services.clock, callerLine, services.screen, *services.keyboard);
   door.commandLine = options.doorArguments;
-  AttachLaunch(door, line, options);
+  AttachLaunch(door, callerLine, options);
   door.events.hangUpRequested = [&signals] { return signals.HangUpRequested(); };
   door.events.hangUpFd = signals.Fd();
   if (services.share) services.share->SetDescriber([&door] { return DescribeNode(door); });
@@ -116,9 +116,9 @@ int main(int argc, char** argv) {
     status = end.status;
     if (status != 0 && !DropFileRead(door) && signals.HangUpRequested()) {
       status = 0;
-    } else if (status != 0 && door.launch.transportChosen && !line.EverOpened()) {
+    } else if (status != 0 && door.launch.transportChosen && !callerLine.EverOpened()) {
       // A refused start: the board handed a caller over, who would otherwise see nothing.
-      line.TellCaller(kStartFailedLine);
+      callerLine.TellCaller(kStartFailedLine);
     }
   }
   // A board running the door in the background sees why it failed only here.
