@@ -190,6 +190,10 @@ void ConsoleShare::Drop(size_t index) {
 }
 
 void ConsoleShare::Service(std::deque<std::string>& keys) {
+  // Asked at every pass of the door's input and before every output: one look at the
+  // event set instead of a failing accept and a read per watcher when nothing came.
+  epoll_event ready[8];
+  if (::epoll_wait(events_, ready, 8, 0) <= 0) return;
   Accept();
   for (size_t i = watchers_.size(); i-- > 0;)
     if (!Read(watchers_[i], keys)) Drop(i);
