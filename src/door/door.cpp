@@ -34,4 +34,12 @@ Door::Door(Clock& clock, SerialPort& serial, LocalScreen& screen, LocalKeyboard&
   session.cursorColumn = 1;
 }
 
+void HoldScreenUpdate(Door& door) {
+  if (!door.screenUpdate) door.screenUpdate.emplace(door.serial);
+}
+
+void SendScreenUpdate(Door& door) {
+  door.screenUpdate.reset();
+}
+
 }  // namespace qzm

@@ -65,6 +65,9 @@ struct Door {
   DoorOverrides overrides;
   // Line ends and escape sequences can span two input calls.
   CallerKeys callerKeys;
+  // The caller's output since the door last waited: a screen drawn by many operations
+  // goes out in one write, when the door next waits, reads the line or closes it.
+  std::optional<OutputBatch> screenUpdate;
   std::optional<PendingError> pendingError;
   // The program's arguments after its name, as the command line gave them.
   std::vector<std::string> commandLine;
@@ -83,6 +86,11 @@ struct Door {
 // The time of day in the single precision of activityTimer, never later than the clock:
 // a stamp rounded up past now would read as a whole day without a key.
 float ActivityStamp(Clock& clock);
+
+// Holds the caller's output until the door next waits (see screenUpdate).
+void HoldScreenUpdate(Door& door);
+// Sends what is held now; the door is about to wait.
+void SendScreenUpdate(Door& door);
 
 // The constant texts of the record: line end, ESC, the clear-screen sequence, key codes.
 void BuildConstantTexts(SessionRecord& session);

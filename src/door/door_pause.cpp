@@ -37,6 +37,7 @@ PauseEnd PauseUntil(Door& door, Instant deadline, const std::function<bool()>& d
       if (line.CarrierNeedsLooking()) until = std::min(until, now + kCarrierLookSeconds);
     }
     if (door.events.hangUpFd >= 0) fds[count++] = door.events.hangUpFd;
+    SendScreenUpdate(door);
     door.clock.WaitUntil(until, std::span<const int>(fds.data(), count));
   }
 }

@@ -252,6 +252,7 @@ void WaitForSomething(InputCall& call) {
   if (!s.localMode) add(door.serial.ReadableFd());
   add(door.keyboard.ReadableFd());
   add(events.HangUpWakeFd());
+  SendScreenUpdate(door);
   door.clock.WaitUntil(deadline, std::span<const int>(fds.data(), count));
 }
 

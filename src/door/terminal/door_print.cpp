@@ -68,8 +68,8 @@ std::optional<HighlightSplit> FindHighlight(std::string_view text) {
 
 void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try {
   ServiceEvents(door);
-  // The text, its line end and colour reset go to the caller in one write.
-  OutputBatch batch(door.serial);
+  // The text, its line end and colour reset go out with the rest of the screen update.
+  HoldScreenUpdate(door);
   SessionRecord& s = door.session;
 
   if (style.row != 0) s.cursorRow = static_cast<int16_t>(std::clamp(style.row, -32768, 32767));
@@ -155,7 +155,7 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try 
 void DoorNewLine(Door& door, int count) try {
   if (count < 1) return;
   ServiceEvents(door);
-  OutputBatch batch(door.serial);
+  HoldScreenUpdate(door);
   SessionRecord& s = door.session;
   for (int i = 0; i < count; ++i) {
     SendToCaller(door, s.lineEnd);
@@ -173,7 +173,7 @@ void DoorNewLine(Door& door, int count) try {
 
 void DoorClearScreen(Door& door) try {
   ServiceEvents(door);
-  OutputBatch batch(door.serial);
+  HoldScreenUpdate(door);
   SessionRecord& s = door.session;
   s.cursorRow = 1;
   s.cursorColumn = 1;

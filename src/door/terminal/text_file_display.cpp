@@ -26,7 +26,7 @@ bool HasEscape(const std::string& text) {
 // the page. Returns whether the line counted.
 bool ShowAnsiLine(Door& door, const std::string& line) {
   ServiceEvents(door);
-  OutputBatch batch(door.serial);
+  HoldScreenUpdate(door);
   SessionRecord& s = door.session;
   if (s.localDisplay) {
     door.screen.Locate(s.cursorRow, s.cursorColumn);
