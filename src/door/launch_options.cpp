@@ -125,7 +125,14 @@ std::string LaunchUsage(const std::string& programName) {
          "  --drop-file PATH       the node's drop file, in place of the configuration's line 1\n"
          "  --local-console MODE   draw the sysop's console: on, off, or auto (when standard\n"
          "                         output is a terminal and the caller is not on it)\n"
-         "  --help                 this text\n";
+         "  --help                 this text\n"
+         "\n"
+         "The sysop's other commands:\n"
+         "  --version                          the name and version\n"
+         "  --make-door-dir DIR [--board NAME] [--sysop \"FIRST LAST\"] [--drop-file PATH]\n"
+         "                                     make a ready door directory for a board\n"
+         "  --attach [DIR] [--node N]          list the nodes running in the door\n"
+         "                                     directory DIR, or watch and take over one\n";
 }
 
 }  // namespace qzm
