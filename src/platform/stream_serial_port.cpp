@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "platform/line_mode.h"
 #include "platform/signal_watch.h"
 
 namespace qzm {
@@ -57,10 +58,8 @@ void StreamSerialPort::TakeLine() {
   termios mode{};
   if (::isatty(connectionIn_) && ::tcgetattr(connectionIn_, &mode) == 0) {
     savedMode_ = mode;
-    ::cfmakeraw(&mode);
-    mode.c_cc[VMIN] = 1;
-    mode.c_cc[VTIME] = 0;
-    ::tcsetattr(connectionIn_, TCSANOW, &mode);
+    const termios raw = RawMode(mode);
+    ::tcsetattr(connectionIn_, TCSANOW, &raw);
   }
   savedInFlags_ = ::fcntl(connectionIn_, F_GETFL);
   savedOutFlags_ = ::fcntl(connectionOut_, F_GETFL);

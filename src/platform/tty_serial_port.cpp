@@ -7,34 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace qzm {
+#include "platform/line_mode.h"
 
-namespace {
-speed_t SpeedConstant(int32_t speed) {
-  switch (speed) {
-    case 300:
-      return B300;
-    case 1200:
-      return B1200;
-    case 2400:
-      return B2400;
-    case 4800:
-      return B4800;
-    case 9600:
-      return B9600;
-    case 19200:
-      return B19200;
-    case 38400:
-      return B38400;
-    case 57600:
-      return B57600;
-    case 115200:
-      return B115200;
-    default:
-      return B0;
-  }
-}
-}  // namespace
+namespace qzm {
 
 TtySerialPort::TtySerialPort(std::optional<std::string> devicePath)
     : devicePath_(std::move(devicePath)) {}
@@ -70,25 +45,7 @@ void TtySerialPort::SerialOpen(const SerialSettings& settings) {
   ::tcgetattr(fd, &saved_);
   haveModemLines_ = ::ioctl(fd, TIOCMGET, &savedModemLines_) == 0;
 
-  termios mode = saved_;
-  ::cfmakeraw(&mode);
-  mode.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | HUPCL | CRTSCTS);
-  static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
-  int bits = settings.dataBits >= 5 && settings.dataBits <= 8 ? settings.dataBits : 8;
-  mode.c_cflag |= kSizes[bits - 5] | CREAD | CLOCAL;
-  if (settings.parity == 1) mode.c_cflag |= PARENB | PARODD;
-  if (settings.parity == 2) mode.c_cflag |= PARENB;
-  mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
-  bool xon = settings.handshake == 1 || settings.handshake > 2 || settings.handshake < 0;
-  bool cts = settings.handshake >= 2 || settings.handshake < 0;
-  if (xon) mode.c_iflag |= IXON | IXOFF;
-  if (cts) mode.c_cflag |= CRTSCTS;
-  if (settings.speed != 0 && SpeedConstant(settings.speed) != B0) {
-    ::cfsetispeed(&mode, SpeedConstant(settings.speed));
-    ::cfsetospeed(&mode, SpeedConstant(settings.speed));
-  }
-  mode.c_cc[VMIN] = 1;
-  mode.c_cc[VTIME] = 0;
+  const termios mode = TermiosFor(saved_, settings);
   ::tcsetattr(fd, TCSANOW, &mode);
   // The descriptor stays non-blocking: a send waits for the line in poll(), where a
   // hang-up request can end the wait.
@@ -104,8 +61,7 @@ void TtySerialPort::SerialClose() {
     // the close would drop DTR and hang up the caller's modem.
     // Output a gone caller never took would hold up the close until the driver gives up.
     if (hungUp_) ::tcflush(inFd_, TCOFLUSH);
-    termios board = saved_;
-    board.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    const termios board = TermiosOnClose(saved_);
     ::tcsetattr(inFd_, TCSANOW, &board);
     if (haveModemLines_) ::ioctl(inFd_, TIOCMSET, &savedModemLines_);
     ::close(inFd_);
