@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
+#include "support/golden_screen.h"
 #include "support/scripted_random.h"
 
 namespace qzm {
@@ -87,32 +87,9 @@ TEST_F(CategoryMenuTest, EachChoiceSetsItsRange) {
 TEST_F(CategoryMenuTest, TheMenuScreen) {
   test::TypeInTurn(h, {"8"});
   CategoryMenu(game);
-  const LocalScreen& screen = h.screen;
-  EXPECT_EQ(screen.CellAt(1, 1).ch, 0xC9);
-  EXPECT_EQ(screen.CellAt(1, 80).ch, 0xBB);
-  EXPECT_EQ(screen.CellAt(10, 1).ch, 0xC8);
-  EXPECT_EQ(screen.CellAt(10, 80).ch, 0xBC);
-  EXPECT_EQ(screen.CellAt(1, 1).attr, MakeTextAttribute(11, 1));
-  EXPECT_NE(screen.RowText(1).find("Night Owl BBS presents : Quizmere v1.0"), std::string::npos);
-  // The fill shows where no text covers it.
-  EXPECT_EQ(screen.CellAt(4, 40).ch, 225);
-  EXPECT_EQ(screen.CellAt(4, 40).attr, MakeTextAttribute(8, 0));
-
-  EXPECT_EQ(screen.RowText(3, 22, 57), " Please select one trivia category. ");
-  EXPECT_EQ(screen.CellAt(3, 22).attr, MakeTextAttribute(0, 3));
-  EXPECT_EQ(screen.RowText(5, 9, 70),
-            " 1.  Potpourri                            5.  1 and 2         ");
-  EXPECT_EQ(screen.RowText(8, 9, 70),
-            " 4.  Entertainment                        8.  All Categories  ");
-  EXPECT_EQ(screen.CellAt(5, 9).attr, MakeTextAttribute(0, 6));
-  EXPECT_EQ(screen.CellAt(5, 8).ch, 225);
-
-  EXPECT_EQ(Trim(screen.RowText(22)), "Quizmere v1.0 - a multiple-choice trivia door");
-  EXPECT_EQ(screen.CellAt(22, 18).attr, MakeTextAttribute(8, 0));
-  EXPECT_EQ(screen.RowText(13, 2, 41), " Select one [ 1-8 <Q>uit / <R>edraw ] : ");
-  EXPECT_EQ(screen.CellAt(13, 2).attr, MakeTextAttribute(15, 4));
-  EXPECT_EQ(screen.RowText(15, 2, 29), " INITIALIZING Database .... ");
-  EXPECT_EQ(screen.CellAt(15, 2).attr, MakeTextAttribute(14 + 16, 0));
+  // The double box with its title, its fill where no text covers it, the eight choices,
+  // the prompt and the blinking "INITIALIZING".
+  EXPECT_TRUE(test::MatchesGoldenScreen(h.screen, "category_menu.screen"));
 }
 
 TEST_F(CategoryMenuTest, OtherKeysAndTheTimeOutAskAgainAndRedrawStartsOver) {

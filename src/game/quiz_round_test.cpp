@@ -14,6 +14,7 @@
 #include "records/score_store.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
+#include "support/golden_screen.h"
 #include "support/scripted_random.h"
 
 namespace qzm {
@@ -95,58 +96,11 @@ TEST(QuizRoundTest, TheFirstQuestionScreen) {
       round.h.Path("MASTER.DAT"),
       {{1, {"Which city is the capital of", "France?", {"PARIS", "Lyon", "Nice", "Lille"}, '1'}}});
   ASSERT_EQ(round.Play({}), test::kStoppedWhenIdle);
-  const LocalScreen& s = round.h.screen;
-  auto attr = [](int fg, int bg) { return MakeTextAttribute(fg, bg); };
-
-  // The box with its title, and its fill wherever no text covers it.
-  EXPECT_EQ(s.CellAt(1, 1).ch, 0xD6);
-  EXPECT_EQ(s.CellAt(1, 79).ch, 0xB7);
-  EXPECT_EQ(s.CellAt(13, 1).ch, 0xD3);
-  EXPECT_EQ(s.CellAt(13, 79).ch, 0xBD);
-  EXPECT_EQ(s.CellAt(6, 1).ch, 0xBA);
-  EXPECT_EQ(s.CellAt(1, 1).attr, attr(11, 5));
-  EXPECT_NE(s.RowText(1).find("Night Owl BBS presents : Quizmere v1.0"), std::string::npos);
-  EXPECT_EQ(s.CellAt(11, 55).ch, 176);
-  EXPECT_EQ(s.CellAt(11, 55).attr, attr(8, 0));
-
-  EXPECT_EQ(s.RowText(3, 2, 15), " Question # : ");
-  EXPECT_EQ(s.CellAt(3, 2).attr, attr(14, 4));
-  EXPECT_EQ(s.RowText(3, 17, 17), "1");
-  EXPECT_EQ(s.CellAt(3, 17).attr, attr(12, 0));
-  EXPECT_EQ(s.RowText(3, 40, 57), " Questions Left : ");
-  EXPECT_EQ(s.RowText(3, 59, 61), "10 ");
-  EXPECT_EQ(s.CellAt(3, 59).attr, attr(12, 0));
-  EXPECT_EQ(s.CellAt(3, 61).attr, attr(0, 0));
-  EXPECT_EQ(s.RowText(4, 2, 13), " Question : ");
-
-  EXPECT_EQ(s.RowText(5, 2, 75), PadRight(" Which city is the capital of France?", 74));
-  EXPECT_EQ(s.CellAt(5, 75).attr, attr(11, 6));
-  EXPECT_EQ(s.CellAt(5, 76).ch, 176);
-  const char* answers[] = {" paris", " lyon", " nice", " lille"};
-  for (int a = 1; a <= 4; ++a) {
-    SCOPED_TRACE(a);
-    EXPECT_EQ(s.RowText(6 + a, 2, 5), " " + std::to_string(a) + ". ");
-    EXPECT_EQ(s.CellAt(6 + a, 2).attr, attr(11, 1));
-    EXPECT_EQ(s.RowText(6 + a, 7, 27), PadRight(answers[a - 1], 21));
-    EXPECT_EQ(s.CellAt(6 + a, 27).attr, attr(11, 6));
-    EXPECT_EQ(s.CellAt(6 + a, 28).ch, 176);
-  }
-  EXPECT_EQ(s.RowText(12, 2, 47), " Enter your guess (1/2/3/4/<Q>uit/<R>edraw) : ");
-  EXPECT_EQ(s.CellAt(12, 2).attr, attr(14, 1));
-
-  // The number in white inside the light-blue sentence, the markers not shown.
-  EXPECT_EQ(s.RowText(15, 17, 60), " You must answer 10 questions to be scored. ");
-  EXPECT_EQ(s.CellAt(15, 18).attr, attr(9, 0));
-  EXPECT_EQ(s.CellAt(15, 34).attr, attr(15, 0));
-  EXPECT_EQ(s.CellAt(15, 36).attr, attr(9, 0));
-  // The totals over the line's labels; the percentage's blank covers the "%".
-  EXPECT_EQ(s.RowText(17, 9, 69), "  Questions :0     Number Right :0     Percent Right : 0     ");
-  EXPECT_EQ(s.CellAt(17, 10).attr, attr(15, 4));
-  for (int column : {22, 42, 63, 64}) EXPECT_EQ(s.CellAt(17, column).attr, attr(14, 4));
-
-  EXPECT_EQ(Trim(s.RowText(22)), "Quizmere v1.0 - a multiple-choice trivia door");
-  EXPECT_EQ(Trim(s.RowText(23)), "Free to run on any BBS, on any number of nodes");
-  EXPECT_EQ(s.CellAt(22, 18).attr, attr(8, 0));
+  // The box with its title and its fill wherever no text covers it; the question and
+  // the answers blanked to their full width in their colours; the number in white inside
+  // the light-blue sentence, the markers not shown; the totals over the line's labels,
+  // the percentage's blank covering the "%".
+  EXPECT_TRUE(test::MatchesGoldenScreen(round.h.screen, "first_question.screen"));
 }
 
 TEST(QuizRoundTest, JudgedAnswersAndWhatTheNextQuestionLeavesOnScreen) {
@@ -159,26 +113,16 @@ TEST(QuizRoundTest, JudgedAnswersAndWhatTheNextQuestionLeavesOnScreen) {
                            {3, {"Who wrote ^Hamlet^?", "", {"a", "b", "c", "d"}, '1'}}});
   // Right, then wrong.
   ASSERT_EQ(round.Play({"2", "1"}), test::kStoppedWhenIdle);
-  const LocalScreen& s = round.h.screen;
   EXPECT_EQ(round.game.tally.questionsAnswered, 2);
   EXPECT_EQ(round.game.tally.answersRight, 1);
   EXPECT_EQ(round.game.tally.percentRight, 50);
   EXPECT_EQ(round.game.tally.points, 4);
 
-  EXPECT_EQ(s.RowText(3, 17, 17), "3");
-  EXPECT_EQ(s.RowText(3, 59, 61), "8  ");
-  // The blanking reaches column 75: nothing of the long question stays. The marked
-  // word shows in the marker's colour, the markers themselves not at all.
-  EXPECT_EQ(s.RowText(5, 2, 75), PadRight(" Who wrote Hamlet?", 74));
-  EXPECT_EQ(s.CellAt(5, 13).attr, MakeTextAttribute(12, 6));
-  EXPECT_EQ(s.CellAt(5, 12).attr, MakeTextAttribute(11, 6));
-  EXPECT_EQ(s.RowText(11, 55, 62), " Wrong! ");
-  EXPECT_EQ(s.CellAt(11, 55).attr, MakeTextAttribute(11 + 16, 4));
-  // "100" after the first answer left no digit behind " 50".
-  EXPECT_EQ(s.RowText(17, 21, 23), ":2 ");
-  EXPECT_EQ(s.RowText(17, 41, 43), ":1 ");
-  EXPECT_EQ(s.RowText(17, 62, 67), ": 50  ");
   EXPECT_NE(round.h.serial.Sent().find(" 100"), std::string::npos);
+  // Question 3 with 8 left. The blanking reaches column 75: nothing of the long question
+  // stays. The marked word shows in the marker's colour, the markers themselves not at
+  // all; " Wrong! " blinks; " 50" after the first answer's "100" left no digit behind.
+  EXPECT_TRUE(test::MatchesGoldenScreen(round.h.screen, "judged_answers.screen"));
 
   Round first(10, 5);
   test::WriteQuestionBank(first.h.Path("MASTER.DAT"), NumberedQuestions(5));

@@ -14,6 +14,7 @@
 #include "records/score_record.h"
 #include "records/score_store.h"
 #include "support/door_harness.h"
+#include "support/golden_screen.h"
 
 namespace qzm {
 namespace {
@@ -218,47 +219,11 @@ TEST_F(RoyaltyBoardTest, NamesReachBoardAndBulletinsWithoutControlBytesOrCodes) 
 
 TEST_F(RoyaltyBoardTest, ScreenShowsTheRankedGames) {
   FinishGame();
+  // The title, the heading bar, the frame, the three games ranked 1, 3, 2 with their
+  // figures in their columns, the caller's name two cells shorter (its highlight markers
+  // act on the screen, "Ann" in the tilde pair's light blue), and the empty rows below.
   const LocalScreen& s = h.screen;
-  EXPECT_EQ(s.RowText(1, 25, 54), "     =- Zavuri Vodedov -=     ");
-  EXPECT_EQ(s.CellAt(1, 25).attr, 0x1E);
-  EXPECT_EQ(s.RowText(3, 1, 79),
-            "       Name                       Date     Pct    #Ques   #Right    Points     ");
-  EXPECT_EQ(s.CellAt(3, 1).attr, 0x30);
-  EXPECT_EQ(s.CellAt(4, 1), (ScreenCell{0xD5, 0x4F}));
-  EXPECT_EQ(s.CellAt(4, 40), (ScreenCell{0xCD, 0x4F}));
-  EXPECT_EQ(s.CellAt(4, 79), (ScreenCell{0xB8, 0x4F}));
-
-  struct Row {
-    int row;
-    const char* name;                                         // from column 3
-    const char *date, *percent, *questions, *right, *points;  // columns 33, 44, 52, 60, 70
-  } rows[] = {
-      {5, "Alexandra Bartholomew-Smythe  ", "06-15-26", " 88", " 40", " 35", " 1000"},
-      // The name's highlight markers act on the screen, so it is two cells shorter.
-      {6, "Mary Ann Quiz               ", "06-15-26", " 100", " 10", " 10", " 70"},
-      {7, "Joe Caller                    ", "06-14-26", " 20", " 25", " 5", "-100"},
-  };
-  auto at = [&s](int row, int column, const std::string& text) {
-    return s.RowText(row, column, column + static_cast<int>(text.size()) - 1);
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.row);
-    EXPECT_EQ(s.CellAt(r.row, 1), (ScreenCell{0xB3, 0x4F}));
-    EXPECT_EQ(at(r.row, 3, r.name), r.name);
-    EXPECT_EQ(at(r.row, 33, r.date), r.date);
-    EXPECT_EQ(at(r.row, 44, r.percent), r.percent);
-    EXPECT_EQ(at(r.row, 52, r.questions), r.questions);
-    EXPECT_EQ(at(r.row, 60, r.right), r.right);
-    EXPECT_EQ(at(r.row, 70, r.points), r.points);
-    EXPECT_EQ(s.CellAt(r.row, 3).attr, 0x0A);
-    EXPECT_EQ(s.CellAt(r.row, 33).attr, 0x0A);
-    EXPECT_EQ(s.CellAt(r.row, 71).attr, 0x0B);
-    EXPECT_EQ(s.CellAt(r.row, 79), (ScreenCell{0xB3, 0x4F}));
-  }
-  EXPECT_EQ(s.CellAt(6, 8).attr, 0x09);  // "Ann" in the tilde pair's light blue
-  for (int row = 8; row <= 19; ++row) EXPECT_EQ(s.RowText(row), std::string(80, ' ')) << row;
-  EXPECT_EQ(s.CellAt(20, 1), (ScreenCell{0xD4, 0x4F}));
-  EXPECT_EQ(s.CellAt(20, 79), (ScreenCell{0xBE, 0x4F}));
+  EXPECT_TRUE(test::MatchesGoldenScreen(s, "royalty_board.screen"));
 
   // The caller sees the same board.
   const LocalScreen& caller = h.CallerScreen();

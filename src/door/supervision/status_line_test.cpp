@@ -4,13 +4,12 @@
 
 #include <climits>
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
-#include <utility>
 #include <vector>
 
 #include "door/supervision/watchdogs.h"
 #include "support/door_harness.h"
+#include "support/golden_screen.h"
 
 namespace qzm {
 namespace {
@@ -18,13 +17,6 @@ namespace {
 using test::DoorHarness;
 
 constexpr uint8_t kGrey = 0x70;  // black on light grey
-
-// An 80-column row of blanks with texts placed at 1-based columns.
-std::string Placed(std::initializer_list<std::pair<int, std::string_view>> fields) {
-  std::string row(80, ' ');
-  for (const auto& [column, text] : fields) row.replace(column - 1, text.size(), text);
-  return row;
-}
 
 std::vector<ScreenCell> Cells(const LocalScreen& screen, int firstRow, int lastRow) {
   std::vector<ScreenCell> cells;
@@ -64,24 +56,9 @@ TEST_F(StatusLineTest, StatusRowsShowTheSessionOnTheLocalScreenOnly) {
   h.serial.TakeSent();
   UpdateStatusLine(h.door);
 
-  EXPECT_EQ(h.screen.RowText(24), Placed({{1, "7 (19200) Ann Example"},
-                                          {33, "Quizmere 2.1"},
-                                          {71, " 30"},
-                                          {74, "X"},
-                                          {75, "12:00"}}));
-  EXPECT_EQ(h.screen.RowText(25), Placed({{1, "G"},
-                                          {3, "(06-14-26)  "},
-                                          {15, "Sec(0)=110"},
-                                          {27, "Times On=42  Up:Dn=3:17"},
-                                          {60, "HOME=Help"},
-                                          {71, " 40"},
-                                          {75, "12:30"}}));
-  for (int column = 1; column <= 80; ++column) {
-    SCOPED_TRACE(column);
-    uint8_t top = column <= 2 ? 0x4E : column == 74 ? 0xF0 : kGrey;
-    EXPECT_EQ(h.screen.CellAt(24, column).attr, top);
-    EXPECT_EQ(h.screen.CellAt(25, column).attr, kGrey);
-  }
+  // The session's figures in their columns, the node in yellow on red, the sysop's flag
+  // in black on white, the rest black on light grey.
+  EXPECT_TRUE(test::MatchesGoldenScreen(h.screen, "status_rows.screen", {24, 25}));
   EXPECT_EQ(s.minutesUsed, 30);
   EXPECT_EQ(s.minutesRemaining, 40);
   EXPECT_TRUE(h.serial.Sent().empty());
@@ -222,15 +199,8 @@ TEST_F(StatusLineTest, KeyHelpOverlay) {
   s.callerAlarm = true;
   struct Case {
     bool pcboardMode;
-    const char* keys;
-  } cases[] = {
-      {true,
-       "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1A = Level+   \x1B = "
-       "Level-"},
-      {false,
-       " \x18 = Add Time     \x19 = Subtract Time     \x1A = Add Level     \x1B = Subtract "
-       "Level "},
-  };
+    const char* golden;  // the keys, then the toggles with their marks
+  } cases[] = {{true, "key_help_pcboard.screen"}, {false, "key_help_plain.screen"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pcboardMode);
     s.pcboardMode = c.pcboardMode;
@@ -238,14 +208,7 @@ TEST_F(StatusLineTest, KeyHelpOverlay) {
     UpdateStatusLine(h.door);
     ToggleKeyHelp(h.door);
     EXPECT_TRUE(s.keyHelpShown);
-    EXPECT_EQ(h.screen.RowText(24), Placed({{1, "7 "}, {3, c.keys}}));
-    EXPECT_EQ(h.screen.RowText(25),
-              Placed({{1,
-                       "  F3=Print[Y]  F4=Page[N]  F5=Shell  F7=Alarm[Y]  F8=Dump  F9=Display  "
-                       "F10=Chat"}}));
-    EXPECT_EQ(h.screen.CellAt(24, 1).attr, 0x4E);
-    EXPECT_EQ(h.screen.CellAt(24, 80), (ScreenCell{' ', kGrey}));
-    EXPECT_EQ(h.screen.CellAt(25, 80), (ScreenCell{' ', kGrey}));
+    EXPECT_TRUE(test::MatchesGoldenScreen(h.screen, c.golden, {24, 25}));
   }
 }
 
@@ -325,15 +288,10 @@ TEST_F(StatusLineTest, LongNamesAndHugeNumbersStayInsideTheStatusRows) {
     EXPECT_EQ(h.screen.WindowBottom(), 23);
   }
   // The figures on the right keep their columns; the name is cut before them.
-  EXPECT_EQ(h.screen.RowText(24, 1, 14), "32767(115200E)");
-  EXPECT_EQ(h.screen.RowText(24, 61, 80), std::string(10, 'n') + "999X12:00 ");
-  EXPECT_EQ(h.screen.RowText(25, 1, 14), "G (2026-06-14 ");
-  EXPECT_EQ(h.screen.RowText(25, 15, 26), "Sec(0)=-2147");
-  EXPECT_EQ(h.screen.RowText(25, 27, 80), "Times On=32,767  Up:Dn=-32768:-32HOME=Help  999 12:30 ");
+  EXPECT_TRUE(test::MatchesGoldenScreen(h.screen, "status_rows_overflowing.screen", {24, 25}));
   // Node 32767 leaves the overlay less room; it is cut at column 80, not wrapped.
   ToggleKeyHelp(h.door);
-  EXPECT_EQ(h.screen.RowText(24, 1, 10), "32767ALT-N");
-  EXPECT_EQ(h.screen.RowText(25, 1, 8), "  F3=Pri");
+  EXPECT_TRUE(test::MatchesGoldenScreen(h.screen, "key_help_overflowing.screen", {24, 25}));
   EXPECT_EQ(Cells(h.screen, 1, 23), textArea);
 }
 
