@@ -12,6 +12,7 @@
 #include "door/terminal/top_ten_list.h"
 #include "support/child_processes.h"
 #include "support/door_harness.h"
+#include "support/golden_screen.h"
 
 namespace qzm {
 namespace {
@@ -160,13 +161,9 @@ TEST_F(TopTenTest, ShowsThePlainBulletinInItsColours) {
   h.serial.Type("\r", h.clock.Now() + 1);  // ENTER at the question goes on
   h.serial.Type("\r", h.clock.Now() + 2);  // and ends the Enter prompt
   ShowTopTenBulletin(h.door, "y");
-  const LocalScreen& s = h.screen;
-  EXPECT_EQ(Trim(s.RowText(1)), "Quizmere Top Ten Scores");
-  EXPECT_EQ(s.RowText(3, 1, 79), std::string(79, '='));
-  EXPECT_EQ(Trim(s.RowText(4)), "1. Jane Caller" + std::string(38, ' ') + "150");
-  const int colours[] = {15, 10, 14, 12, 11, 11, 11, 11, 11, 11, 11, 11, 11, 14};
-  for (int row = 1; row <= 14; ++row)
-    EXPECT_EQ(s.CellAt(row, 30).attr, MakeTextAttribute(colours[row - 1], 0)) << row;
+  // Each line of the list in its colour: the title white, the date green, the rules
+  // yellow, the leader light red, the other places light cyan.
+  EXPECT_TRUE(test::MatchesGoldenScreen(h.screen, "top_ten_shown.screen"));
   EXPECT_NE(h.serial.Sent().find("Would you like to see the Top Ten List? [Y/n] > "),
             std::string::npos);
 }
