@@ -14,6 +14,7 @@
 #include "records/score_store.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
+#include "support/screen_query.h"
 #include "support/scripted_random.h"
 
 namespace qzm {
@@ -31,12 +32,6 @@ std::vector<std::string> Keys(std::vector<std::string> keys, size_t count, const
 
 std::string FileText(const std::string& path) {
   return fs::exists(path) ? ReadWholeFile(path) : "";
-}
-
-bool ScreenShows(const LocalScreen& screen, const std::string& text) {
-  for (int row = 1; row <= LocalScreen::kRows; ++row)
-    if (screen.RowText(row).find(text) != std::string::npos) return true;
-  return false;
 }
 
 // One program run in its own directory.
@@ -103,7 +98,7 @@ TEST(RunGameTest, AGameOfTenFromStartToTheStandings) {
     EXPECT_EQ(stored[0].questionsAnswered, 10);
     EXPECT_EQ(stored[0].points, 70);
     EXPECT_TRUE(fs::exists(run.h.Path("QZMBLT.ANS")));
-    EXPECT_TRUE(ScreenShows(run.h.screen, "Thank you for using Quizmere"));
+    EXPECT_TRUE(test::ScreenShows(run.h.screen, "Thank you for using Quizmere"));
   }
 }
 
@@ -129,7 +124,7 @@ TEST(RunGameTest, ANegativeSecurityLevelIsTurnedAwayWithoutALogLine) {
   EXPECT_EQ(screen.CellAt(9, 24).attr, MakeTextAttribute(14, 0));
   EXPECT_FALSE(run.ReachedTheMenu());
   EXPECT_EQ(run.Sent().find("Welcome to the quiz"), std::string::npos);
-  EXPECT_FALSE(ScreenShows(screen, "Thank you for using"));
+  EXPECT_FALSE(test::ScreenShows(screen, "Thank you for using"));
   EXPECT_EQ(run.h.door.boardReport,
             std::vector<std::string>{
                 "qzm: Jane Caller: security level -1 may not enter this door (the least is 0)"});

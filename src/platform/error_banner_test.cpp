@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/banner_font.h"
+#include "support/screen_query.h"
 
 namespace qzm {
 namespace {
@@ -16,13 +17,7 @@ class ErrorBannerTest : public testing::Test {
     for (int r = 1; r <= LocalScreen::kRows; ++r)
       for (int c = 1; c <= LocalScreen::kColumns; ++c)
         screen_.PutCell(r, c, static_cast<uint8_t>('a' + (r + c) % 26), 0x17);
-    before_ = Cells();
-  }
-  std::vector<ScreenCell> Cells() const {
-    std::vector<ScreenCell> cells;
-    for (int r = 1; r <= LocalScreen::kRows; ++r)
-      for (int c = 1; c <= LocalScreen::kColumns; ++c) cells.push_back(screen_.CellAt(r, c));
-    return cells;
+    before_ = test::ScreenCells(screen_);
   }
   const ScreenCell& Before(int row, int column) const {
     return before_[static_cast<size_t>((row - 1) * LocalScreen::kColumns + column - 1)];
@@ -70,7 +65,7 @@ TEST_F(ErrorBannerTest, FillIsTheFirstCharacterOrTheFullBlock) {
 TEST_F(ErrorBannerTest, DrawsNothingForEmptyTextOrCodesWithoutAGlyph) {
   ErrorBanner(screen_, "", "*", 8, 15, 0x0C);
   ErrorBanner(screen_, "\x01\x7F\xDB", "*", 8, 15, 0x0C);
-  EXPECT_EQ(Cells(), before_);
+  EXPECT_EQ(test::ScreenCells(screen_), before_);
   // A character without a glyph still takes its place.
   ErrorBanner(screen_, "\x01L", "*", 1, 1, 0x0C);
   for (int c = 1; c <= 8; ++c) EXPECT_EQ(screen_.CellAt(1, c), Before(1, c)) << c;

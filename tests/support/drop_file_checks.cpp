@@ -32,12 +32,6 @@ std::string FileBytes(DoorHarness& h, const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-std::string ScreenText(const LocalScreen& screen) {
-  std::string text;
-  for (int row = 1; row <= LocalScreen::kRows; ++row) text += screen.RowText(row) + "\n";
-  return text;
-}
-
 std::string ErrorLogText() {
   std::ifstream file("VANTRL.ERR", std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

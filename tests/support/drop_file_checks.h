@@ -47,8 +47,6 @@ std::optional<int> ReadDropFileFrom(DoorHarness& h, const std::string& name,
                                     const std::string& bytes);
 // The bytes of a file of the harness's directory; empty when it is missing.
 std::string FileBytes(DoorHarness& h, const std::string& name);
-// The text shown on the local screen, rows joined by line ends.
-std::string ScreenText(const LocalScreen& screen);
 // The error log of the working directory; empty when there is none.
 std::string ErrorLogText();
 

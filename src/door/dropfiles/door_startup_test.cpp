@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/text_file.h"
 #include "support/door_harness.h"
+#include "support/screen_query.h"
 
 namespace qzm {
 namespace {
@@ -72,12 +73,6 @@ TEST(RecogniseDropFile, EndingsInTheirOrder) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(RecogniseDropFile(c.path), c.kind);
   }
-}
-
-std::string ScreenText(const LocalScreen& screen) {
-  std::string text;
-  for (int row = 1; row <= LocalScreen::kRows; ++row) text += Trim(screen.RowText(row)) + "\n";
-  return text;
 }
 
 bool ShowsBanner(const LocalScreen& screen) {
@@ -280,7 +275,7 @@ TEST_F(DoorStartupTest, RefusalsAndFaultsEndTheStartOnTheLocalScreenOnly) {
     fresh.door.commandLine = c.arguments;
     EXPECT_EQ(fresh.RunToEnd([&] { DoorStartup(fresh.door); }), 1);
 
-    const std::string screen = ScreenText(fresh.screen);
+    const std::string screen = test::TrimmedScreenText(fresh.screen);
     for (const std::string& text : c.shown)
       EXPECT_NE(screen.find(text), std::string::npos) << screen;
     EXPECT_EQ(ShowsBanner(fresh.screen), c.banner);

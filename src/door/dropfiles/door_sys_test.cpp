@@ -15,6 +15,7 @@
 #include "door/dropfiles/door_startup.h"
 #include "support/door_harness.h"
 #include "support/drop_file_checks.h"
+#include "support/screen_query.h"
 
 namespace qzm {
 namespace {
@@ -77,12 +78,6 @@ std::vector<std::string> SampleLines() {
       "9",
       "40000",
   };
-}
-
-std::string ScreenText(const LocalScreen& screen) {
-  std::string text;
-  for (int row = 1; row <= LocalScreen::kRows; ++row) text += screen.RowText(row) + "\n";
-  return text;
 }
 
 std::string ErrorLog() {
@@ -231,7 +226,7 @@ TEST_F(DoorSysTest, ANumberTooLargeForItsFieldIsLoggedAndEndsTheProgram) {
     fresh.session.dropFilePath = fresh.Path("DOOR.SYS");
     EXPECT_EQ(fresh.RunToEnd([&] { ReadDoorSys(fresh.door); }), 1);
     EXPECT_NE(ErrorLog().find("ERROR #  6 "), std::string::npos);
-    EXPECT_NE(ScreenText(fresh.screen).find("Overflow"), std::string::npos);
+    EXPECT_NE(test::ScreenText(fresh.screen).find("Overflow"), std::string::npos);
   }
 }
 

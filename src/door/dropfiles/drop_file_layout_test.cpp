@@ -13,6 +13,7 @@
 #include "base/text_file.h"
 #include "door/dropfiles/door_startup.h"
 #include "support/drop_file_checks.h"
+#include "support/screen_query.h"
 
 namespace qzm {
 namespace {

@@ -19,6 +19,7 @@
 #include "door/supervision/status_line.h"
 #include "support/door_harness.h"
 #include "support/pcboard_samples.h"
+#include "support/screen_query.h"
 #include "support/session_fields.h"
 
 namespace qzm {
@@ -29,12 +30,6 @@ using namespace std::string_view_literals;
 using test::DoorHarness;
 using test::ExpectedField;
 using test::Overwrite;
-
-std::string ScreenText(const LocalScreen& screen) {
-  std::string text;
-  for (int row = 1; row <= LocalScreen::kRows; ++row) text += Trim(screen.RowText(row)) + "\n";
-  return text;
-}
 
 std::string FileText(const std::string& path) {
   std::error_code missing;
@@ -112,7 +107,8 @@ class PcboardDropFilesTest : public ::testing::Test {
 
 TEST_F(PcboardDropFilesTest, PcboardSysWithTheBoardsFilesFillsTheSession) {
   WriteBoard();
-  ASSERT_EQ(Read(DropFileKind::PcboardSys, "PCBOARD.SYS"), std::nullopt) << ScreenText(h.screen);
+  ASSERT_EQ(Read(DropFileKind::PcboardSys, "PCBOARD.SYS"), std::nullopt)
+      << test::TrimmedScreenText(h.screen);
   EXPECT_EQ(h.session.dropFileKind, DropFileKind::PcboardSys);
   ExpectFields(h.session, {
                               {"pcboardMode", "true"},
@@ -180,7 +176,8 @@ TEST_F(PcboardDropFilesTest, PcboardSysIsPatchedAfterTheSessionAndTheRestKept) {
 TEST_F(PcboardDropFilesTest, UsersSysWithThePcboardSysBesideFillsTheSession) {
   WriteBoard();
   WriteFile(h.Path("USERS.SYS"), test::SampleUsersSys());
-  ASSERT_EQ(Read(DropFileKind::UsersSys, "USERS.SYS"), std::nullopt) << ScreenText(h.screen);
+  ASSERT_EQ(Read(DropFileKind::UsersSys, "USERS.SYS"), std::nullopt)
+      << test::TrimmedScreenText(h.screen);
   EXPECT_EQ(h.session.dropFileKind, DropFileKind::UsersSys);
   ExpectFields(h.session, {
                               {"pcboardMode", "true"},
@@ -284,7 +281,7 @@ TEST_F(PcboardDropFilesTest, LogoffLeavesTheLogoffRecordAndLogsTheCallWhereItSho
     if (c.kind == DropFileKind::UsersSys) {
       EXPECT_EQ(FileText(fresh.Path("USERS.SYS"))[39], '\x01') << "USERS.SYS written back";
     }
-    EXPECT_NE(ScreenText(fresh.screen).find("Minutes Used: 30"), std::string::npos);
+    EXPECT_NE(test::TrimmedScreenText(fresh.screen).find("Minutes Used: 30"), std::string::npos);
   }
 }
 
@@ -292,7 +289,8 @@ TEST_F(PcboardDropFilesTest, TheSysopsKeysReachTheBoard) {
   WriteBoard();
   WriteTextLines(h.Path("QZM.CFG"), {"PCBOARD.SYS", "BBS", "Sam", "Sysop"}, WriteMode::Replace);
   h.door.commandLine = {"QZM.CFG"};
-  ASSERT_EQ(h.RunToEnd([&] { DoorStartup(h.door); }), std::nullopt) << ScreenText(h.screen);
+  ASSERT_EQ(h.RunToEnd([&] { DoorStartup(h.door); }), std::nullopt)
+      << test::TrimmedScreenText(h.screen);
   h.keyboard.PressExtended(scan::kF3);    // printer on
   h.keyboard.PressExtended(scan::kAltX);  // next action: to the operating system
   ServiceEvents(h.door);
@@ -441,11 +439,12 @@ TEST_F(PcboardDropFilesTest, FilesThatRealPackagesWrite) {
       }
     }),
               std::nullopt)
-        << ScreenText(fresh.screen);
+        << test::TrimmedScreenText(fresh.screen);
     ExpectFields(fresh.session, c.expected);
 
     fresh.session.localMode = false;
-    EXPECT_EQ(fresh.RunToEnd([&] { DoorExit(fresh.door, "G"); }), 0) << ScreenText(fresh.screen);
+    EXPECT_EQ(fresh.RunToEnd([&] { DoorExit(fresh.door, "G"); }), 0)
+        << test::TrimmedScreenText(fresh.screen);
     std::vector<std::string> added;
     for (const auto& entry : fs::recursive_directory_iterator(fresh.directory)) {
       const std::string name = fs::relative(entry.path(), fresh.directory).string();
@@ -476,7 +475,7 @@ TEST_F(PcboardDropFilesTest, TheSpeedDecidesTheSessionAndIsShownAsWritten) {
                    WriteMode::Replace);
     fresh.door.commandLine = {"QZM.CFG"};
     ASSERT_EQ(fresh.RunToEnd([&] { DoorStartup(fresh.door); }), std::nullopt)
-        << ScreenText(fresh.screen);
+        << test::TrimmedScreenText(fresh.screen);
     EXPECT_EQ(fresh.session.localMode, c.local);
     // The harness's own open, then the door's for a remote caller on COM1.
     EXPECT_EQ(fresh.serial.Opens().size(), c.local ? 1u : 2u);
@@ -581,7 +580,7 @@ TEST_F(PcboardDropFilesTest, BadFilesEndTheStartWithTheirMessageOrAnErrorLogLine
       }
     }),
               c.status);
-    const std::string screen = ScreenText(fresh.screen);
+    const std::string screen = test::TrimmedScreenText(fresh.screen);
     if (*c.shown) {
       EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
     } else if (!*c.logged) {

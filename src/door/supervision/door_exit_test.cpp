@@ -6,24 +6,12 @@
 
 #include "base/text_file.h"
 #include "support/door_harness.h"
+#include "support/screen_query.h"
 
 namespace qzm {
 namespace {
 
 using test::DoorHarness;
-
-struct Spot {
-  int row = 0;
-  int column = 0;
-};
-// Where a text first shows on a screen; row 0 when nowhere.
-Spot Find(const LocalScreen& screen, const std::string& text) {
-  for (int row = 1; row <= LocalScreen::kRows; ++row) {
-    size_t at = screen.RowText(row).find(text);
-    if (at != std::string::npos) return {row, static_cast<int>(at) + 1};
-  }
-  return {};
-}
 
 class DoorExitTest : public ::testing::Test {
  protected:
@@ -97,7 +85,7 @@ TEST_F(DoorExitTest, GoodbyeLinesAreIndentedByTheirMeasuredLength) {
     run.session.bbsName = c.bbsName;
     ASSERT_EQ(run.RunToEnd([&] { DoorExit(run.door, "Y"); }), 0);
     const LocalScreen& caller = run.CallerScreen();
-    Spot line1 = Find(caller, "Thank you for using ");
+    test::ScreenSpot line1 = test::FindOnScreen(caller, "Thank you for using ");
     ASSERT_NE(line1.row, 0);
     EXPECT_EQ(line1.column, c.indent1 + 1);
     EXPECT_EQ(caller.CellAt(line1.row, line1.column).Foreground(), 14);
@@ -107,7 +95,7 @@ TEST_F(DoorExitTest, GoodbyeLinesAreIndentedByTheirMeasuredLength) {
     EXPECT_EQ(caller.CellAt(line1.row, line1.column + 20).Foreground(), 12);
 
     const std::string bbs = c.bbsName == "  Night Owl  " ? "Night Owl" : c.bbsName;
-    Spot line2 = Find(caller, "Please wait while " + bbs + " reloads.");
+    test::ScreenSpot line2 = test::FindOnScreen(caller, "Please wait while " + bbs + " reloads.");
     ASSERT_NE(line2.row, 0);
     EXPECT_EQ(line2.column, c.indent2 + 1);
     EXPECT_EQ(caller.CellAt(line2.row, line2.column).Foreground(), 11);
@@ -124,8 +112,8 @@ TEST_F(DoorExitTest, LocalLogoffShowsItsLinesButLeavesTheLineAlone) {
   EXPECT_EQ(h.serial.Sent(), "");
   EXPECT_TRUE(h.serial.DtrChanges().empty());
   EXPECT_EQ(h.serial.Closes(), 0);
-  EXPECT_NE(Find(h.screen, "Minutes Used: 12").row, 0);
-  EXPECT_NE(Find(h.screen, "Thanks for calling, Ann!").row, 0);
+  EXPECT_TRUE(test::ScreenShows(h.screen, "Minutes Used: 12"));
+  EXPECT_TRUE(test::ScreenShows(h.screen, "Thanks for calling, Ann!"));
 }
 
 TEST_F(DoorExitTest, PendingErrorIsLoggedAfterTheWriteBack) {

@@ -10,6 +10,7 @@
 #include "door/supervision/watchdogs.h"
 #include "support/door_harness.h"
 #include "support/golden_screen.h"
+#include "support/screen_query.h"
 
 namespace qzm {
 namespace {
@@ -17,13 +18,6 @@ namespace {
 using test::DoorHarness;
 
 constexpr uint8_t kGrey = 0x70;  // black on light grey
-
-std::vector<ScreenCell> Cells(const LocalScreen& screen, int firstRow, int lastRow) {
-  std::vector<ScreenCell> cells;
-  for (int row = firstRow; row <= lastRow; ++row)
-    for (int column = 1; column <= 80; ++column) cells.push_back(screen.CellAt(row, column));
-  return cells;
-}
 
 class StatusLineTest : public ::testing::Test {
  protected:
@@ -148,7 +142,7 @@ TEST_F(StatusLineTest, DisplayOffUpdatesTheClockAndDrawsNothing) {
   s.localDisplay = false;
   s.timeAdjustMinutes = 5;
   h.screen.SetWindow(1, 25);
-  const std::vector<ScreenCell> before = Cells(h.screen, 1, 25);
+  const std::vector<ScreenCell> before = test::ScreenCells(h.screen, 1, 25);
 
   UpdateStatusLine(h.door);
   EXPECT_EQ(s.minutesUsed, 30);
@@ -159,7 +153,7 @@ TEST_F(StatusLineTest, DisplayOffUpdatesTheClockAndDrawsNothing) {
   EXPECT_TRUE(s.keyHelpShown);
   ToggleKeyHelp(h.door);
   EXPECT_FALSE(s.keyHelpShown);
-  EXPECT_EQ(Cells(h.screen, 1, 25), before);
+  EXPECT_EQ(test::ScreenCells(h.screen, 1, 25), before);
 }
 
 TEST(SessionClockTest, Figures) {
@@ -240,14 +234,14 @@ TEST_F(StatusLineTest, OverlayGivesWayToTheStatusRows) {
     void (*operation)(Door&);
   } cases[] = {{"the next tick", UpdateStatusLine}, {"Home again", ToggleKeyHelp}};
   UpdateStatusLine(h.door);
-  const std::vector<ScreenCell> statusRows = Cells(h.screen, 24, 25);
+  const std::vector<ScreenCell> statusRows = test::ScreenCells(h.screen, 24, 25);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ToggleKeyHelp(h.door);
-    ASSERT_NE(Cells(h.screen, 24, 25), statusRows);
+    ASSERT_NE(test::ScreenCells(h.screen, 24, 25), statusRows);
     c.operation(h.door);
     EXPECT_FALSE(s.keyHelpShown);
-    EXPECT_EQ(Cells(h.screen, 24, 25), statusRows);
+    EXPECT_EQ(test::ScreenCells(h.screen, 24, 25), statusRows);
   }
 }
 
@@ -263,7 +257,7 @@ TEST_F(StatusLineTest, LongNamesAndHugeNumbersStayInsideTheStatusRows) {
     h.screen.Locate(row, 1);
     h.screen.Write(std::string(80, static_cast<char>('A' + row)));
   }
-  const std::vector<ScreenCell> textArea = Cells(h.screen, 1, 23);
+  const std::vector<ScreenCell> textArea = test::ScreenCells(h.screen, 1, 23);
   s.nodeNumber = INT16_MAX;
   s.baudRate = "115200";
   s.errorCorrecting = true;
@@ -283,7 +277,7 @@ TEST_F(StatusLineTest, LongNamesAndHugeNumbersStayInsideTheStatusRows) {
 
   for (auto operation : {UpdateStatusLine, ToggleKeyHelp, ToggleKeyHelp}) {
     operation(h.door);
-    EXPECT_EQ(Cells(h.screen, 1, 23), textArea);
+    EXPECT_EQ(test::ScreenCells(h.screen, 1, 23), textArea);
     EXPECT_EQ(h.screen.CursorRow(), 5);
     EXPECT_EQ(h.screen.WindowBottom(), 23);
   }
@@ -292,7 +286,7 @@ TEST_F(StatusLineTest, LongNamesAndHugeNumbersStayInsideTheStatusRows) {
   // Node 32767 leaves the overlay less room; it is cut at column 80, not wrapped.
   ToggleKeyHelp(h.door);
   EXPECT_TRUE(test::MatchesGoldenScreen(h.screen, "key_help_overflowing.screen", {24, 25}));
-  EXPECT_EQ(Cells(h.screen, 1, 23), textArea);
+  EXPECT_EQ(test::ScreenCells(h.screen, 1, 23), textArea);
 }
 
 TEST_F(StatusLineTest, FaultIsReportedByTheStatusRowsTrap) {

@@ -18,6 +18,7 @@
 #include "platform/system_helpers.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
+#include "support/screen_query.h"
 
 namespace qzm {
 namespace {
@@ -25,21 +26,6 @@ namespace {
 using test::DoorHarness;
 
 const std::string kEsc = "\x1B";
-
-// The first row and column where the text shows, or {0, 0}.
-std::pair<int, int> Find(const LocalScreen& screen, const std::string& text) {
-  for (int row = 1; row <= LocalScreen::kRows; ++row) {
-    const size_t at = screen.RowText(row).find(text);
-    if (at != std::string::npos) return {row, static_cast<int>(at) + 1};
-  }
-  return {0, 0};
-}
-
-bool Blank(const LocalScreen& screen, int firstRow, int lastRow) {
-  for (int row = firstRow; row <= lastRow; ++row)
-    if (screen.RowText(row) != std::string(80, ' ')) return false;
-  return true;
-}
 
 // A session under way: the record filled, the keys attached and switched on.
 class SysopKeysTest : public ::testing::Test {
@@ -85,7 +71,7 @@ TEST_F(SysopKeysTest, NextActionLetterOnlyInPcboardSessions) {
     for (int key : c.keys) Press({key});
     EXPECT_EQ(s.pcbSysopFlag, c.flag);
     if (!c.pcboardMode) {
-      EXPECT_TRUE(Blank(h.screen, 1, 25)) << "nothing is redrawn either";
+      EXPECT_TRUE(test::RowsBlank(h.screen, 1, 25)) << "nothing is redrawn either";
     } else {
       // The letter blinks on the status row.
       EXPECT_EQ(h.screen.CellAt(24, 74), (ScreenCell{static_cast<uint8_t>(c.flag[0]), 0xF0}));
@@ -131,16 +117,16 @@ TEST_F(SysopKeysTest, DisplayOffAndOnAgain) {
   s.cursorColumn = 1;
   DoorPrint(h.door, "Question one", {.newLine = 1});
   UpdateStatusLine(h.door);
-  ASSERT_NE(Find(h.screen, "Question one").first, 0);
+  ASSERT_TRUE(test::ScreenShows(h.screen, "Question one"));
 
   Press({scan::kF9});
   EXPECT_FALSE(s.localDisplay);
-  EXPECT_TRUE(Blank(h.screen, 1, 25));
+  EXPECT_TRUE(test::RowsBlank(h.screen, 1, 25));
   EXPECT_FALSE(h.screen.CursorVisible());
   // Nothing is mirrored meanwhile, and there are no status rows.
   DoorPrint(h.door, "Question two", {.newLine = 1});
   UpdateStatusLine(h.door);
-  EXPECT_TRUE(Blank(h.screen, 1, 25));
+  EXPECT_TRUE(test::RowsBlank(h.screen, 1, 25));
   EXPECT_NE(h.CallerScreen().RowText(6).find("Question two"), std::string::npos);
 
   // No chat while the sysop cannot see it.
@@ -148,14 +134,14 @@ TEST_F(SysopKeysTest, DisplayOffAndOnAgain) {
   Press({scan::kF10});
   EXPECT_FALSE(s.escReturns);
   EXPECT_EQ(h.serial.TakeSent(), "");
-  EXPECT_TRUE(Blank(h.screen, 1, 25));
+  EXPECT_TRUE(test::RowsBlank(h.screen, 1, 25));
 
   Press({scan::kF9});
   EXPECT_TRUE(s.localDisplay);
   EXPECT_TRUE(h.screen.CursorVisible());
   // The status rows come back; what was on the screen before does not.
   EXPECT_EQ(h.screen.RowText(24, 1, 13), "3 (19200) Jan");
-  EXPECT_TRUE(Blank(h.screen, 1, 23));
+  EXPECT_TRUE(test::RowsBlank(h.screen, 1, 23));
   EXPECT_TRUE(h.door.events.SysopKeyEnabled(ExtendedKey(scan::kF10)));
   EXPECT_EQ(h.serial.TakeSent(), "") << "the caller sees nothing of it";
 }
@@ -164,7 +150,7 @@ TEST_F(SysopKeysTest, F8EndsTheSessionWithTheGoodbye) {
   s.bbsName = "Night Owl BBS";
   h.keyboard.PressExtended(scan::kF8);
   EXPECT_EQ(h.RunToEnd([&] { DoorInput(h.door, 1, 30, 7, 0); }), 0);
-  EXPECT_NE(Find(h.CallerScreen(), "Thank you for using Quizmere").first, 0);
+  EXPECT_TRUE(test::ScreenShows(h.CallerScreen(), "Thank you for using Quizmere"));
   EXPECT_TRUE(h.door.events.Exiting());
 }
 
@@ -251,17 +237,17 @@ TEST_F(SysopChatTest, BothSidesTypeAndTheChatMinutesAreGivenBackAcrossMidnight) 
   EXPECT_FALSE(s.escReturns);
   EXPECT_TRUE(h.door.events.SysopKeyEnabled(ExtendedKey(scan::kF10)));
   const LocalScreen& caller = h.CallerScreen();
-  EXPECT_EQ(Find(caller, "Sysop CHAT active at 23:58"), std::make_pair(1, 1));
-  EXPECT_EQ(Find(caller, "hello sysop"), std::make_pair(3, 1));
-  EXPECT_EQ(Find(caller, "hi there"), std::make_pair(4, 1));
-  EXPECT_EQ(Find(caller, "wrapping words"), std::make_pair(6, 1));
+  EXPECT_EQ(test::FindOnScreen(caller, "Sysop CHAT active at 23:58"), (test::ScreenSpot{1, 1}));
+  EXPECT_EQ(test::FindOnScreen(caller, "hello sysop"), (test::ScreenSpot{3, 1}));
+  EXPECT_EQ(test::FindOnScreen(caller, "hi there"), (test::ScreenSpot{4, 1}));
+  EXPECT_EQ(test::FindOnScreen(caller, "wrapping words"), (test::ScreenSpot{6, 1}));
   EXPECT_EQ(caller.RowText(5, 71, 80), std::string(10, ' '));
-  EXPECT_EQ(Find(caller, "Sysop CHAT ended at 00:03").second, 1);
+  EXPECT_EQ(test::FindOnScreen(caller, "Sysop CHAT ended at 00:03").column, 1);
   // The sysop's side shows the same, in light green.
-  const auto [row, column] = Find(h.screen, "hi there");
+  const auto [row, column] = test::FindOnScreen(h.screen, "hi there");
   ASSERT_EQ(row, 4);
   EXPECT_EQ(h.screen.CellAt(row, column).attr, MakeTextAttribute(10, 0));
-  EXPECT_NE(Find(h.screen, "Sysop CHAT ended at 00:03").first, 0);
+  EXPECT_TRUE(test::ScreenShows(h.screen, "Sysop CHAT ended at 00:03"));
 }
 
 TEST_F(SysopChatTest, AHangUpEndsTheChat) {
@@ -274,7 +260,7 @@ TEST_F(SysopChatTest, AHangUpEndsTheChat) {
   h.keyboard.PressExtended(scan::kF10);
   EXPECT_EQ(h.RunToEnd([&] { DoorInput(h.door, 1, 0, 7, 0); }), 0);
   EXPECT_TRUE(s.escReturns) << "the chat never ended by itself";
-  EXPECT_NE(Find(h.screen, "Carrier lost").first, 0);
+  EXPECT_TRUE(test::ScreenShows(h.screen, "Carrier lost"));
   EXPECT_LT(h.clock.Now(), at + 5);
 }
 
@@ -325,16 +311,16 @@ TEST_F(SysopShellTest, TheDoorWaitsForTheShellThenTheInterruptedInputTakesTheNex
   ASSERT_NE(back, std::string::npos);
   EXPECT_LT(away, back);
   const LocalScreen& caller = h.CallerScreen();
-  EXPECT_EQ(Find(caller, "I'm back. Thanks for waiting!"), std::make_pair(3, 25));
-  EXPECT_EQ(Find(caller, "Press ENTER to continue"), std::make_pair(5, 28));
-  EXPECT_EQ(Find(caller, "y").first, 6) << "the answer comes after the lines";
+  EXPECT_EQ(test::FindOnScreen(caller, "I'm back. Thanks for waiting!"), (test::ScreenSpot{3, 25}));
+  EXPECT_EQ(test::FindOnScreen(caller, "Press ENTER to continue"), (test::ScreenSpot{5, 28}));
+  EXPECT_EQ(test::FindOnScreen(caller, "y").row, 6) << "the answer comes after the lines";
 }
 
 TEST_F(SysopShellTest, WithoutATerminalF5DoesNothing) {
   h.door.runShell = nullptr;
   Press({scan::kF5});
   EXPECT_EQ(h.serial.Sent(), "");
-  EXPECT_TRUE(Blank(h.screen, 1, 25));
+  EXPECT_TRUE(test::RowsBlank(h.screen, 1, 25));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/text_file.h"
 #include "support/door_harness.h"
+#include "support/screen_query.h"
 
 namespace qzm {
 namespace {
@@ -13,15 +14,6 @@ namespace {
 using test::DoorHarness;
 
 constexpr double kNoon = 12 * 3600.0;
-
-// Where a text first shows on a screen; row 0 when nowhere.
-std::pair<int, int> Find(const LocalScreen& screen, const std::string& text) {
-  for (int row = 1; row <= LocalScreen::kRows; ++row) {
-    size_t at = screen.RowText(row).find(text);
-    if (at != std::string::npos) return {row, static_cast<int>(at) + 1};
-  }
-  return {0, 0};
-}
 
 TEST(TimeLimitTick, EndsTheSessionOnlyWhenLessThanTwoMinutesRemain) {
   struct Case {
@@ -46,7 +38,7 @@ TEST(TimeLimitTick, EndsTheSessionOnlyWhenLessThanTwoMinutesRemain) {
     EXPECT_EQ(status.has_value(), c.expires);
     EXPECT_EQ(h.session.minutesRemaining, c.remaining);  // never negative
     const std::string message = "Sorry, but your time has expired!";
-    auto [row, column] = Find(h.CallerScreen(), message);
+    auto [row, column] = test::FindOnScreen(h.CallerScreen(), message);
     if (!c.expires) {
       EXPECT_EQ(row, 0);
       EXPECT_EQ(h.screen.CursorRow(), 7);
@@ -87,7 +79,7 @@ TEST(CheckInactivity, LimitFloorAndTimeoutMessage) {
     EXPECT_EQ(h.session.inactivitySeconds, c.limitAfter);
     EXPECT_EQ(status.has_value(), c.message != nullptr);
     if (c.message == nullptr) continue;
-    auto [row, column] = Find(h.CallerScreen(), c.message);
+    auto [row, column] = test::FindOnScreen(h.CallerScreen(), c.message);
     ASSERT_NE(row, 0);
     EXPECT_EQ(column, (80 - static_cast<int>(std::string(c.message).size())) / 2);
     EXPECT_NE(h.serial.Sent().find(std::string(c.message) + "\a"), std::string::npos);
@@ -165,7 +157,7 @@ TEST(CheckInactivity, ReopenThatFindsNoCarrierIsALostCarrier) {
   // The carrier goes exactly as the 2-second pause between close and open ends.
   h.serial.DropCarrier(h.clock.Now() + 2 * 18.0 / Clock::kTicksPerSecond);
   ASSERT_EQ(h.RunToEnd([&] { CheckInactivity(h.door, static_cast<float>(kNoon)); }), 0);
-  EXPECT_NE(Find(h.screen, "Carrier lost ...").first, 0);
+  EXPECT_TRUE(test::ScreenShows(h.screen, "Carrier lost ..."));
   EXPECT_FALSE(h.door.events.CarrierReactionArmed());
 }
 
@@ -231,7 +223,7 @@ TEST_F(CarrierLossTest, SysopSeesTheLossAndTheCallerGetsNoGoodbye) {
 TEST_F(CarrierLossTest, NothingShowsLocallyWithTheDisplayOff) {
   h.session.localDisplay = false;
   ASSERT_EQ(h.RunToEnd([&] { CarrierLostEvent(h.door); }), 0);
-  EXPECT_EQ(Find(h.screen, "Carrier lost").first, 0);
+  EXPECT_FALSE(test::ScreenShows(h.screen, "Carrier lost"));
 }
 
 TEST_F(CarrierLossTest, HangUpRequestReachesTheEventFromThePump) {
@@ -240,7 +232,7 @@ TEST_F(CarrierLossTest, HangUpRequestReachesTheEventFromThePump) {
   h.session.doorName = "KELDA DUEL";
   ASSERT_EQ(h.RunToEnd([&] { ServiceEvents(h.door); }), 0);
   EXPECT_FALSE(std::filesystem::exists("synch.dat"));
-  EXPECT_NE(Find(h.screen, "Carrier lost ...").first, 0);
+  EXPECT_TRUE(test::ScreenShows(h.screen, "Carrier lost ..."));
 }
 
 TEST_F(CarrierLossTest, HangUpRequestEndsALocalSessionToo) {

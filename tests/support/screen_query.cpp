@@ -1,0 +1,49 @@
+#include "support/screen_query.h"
+
+#include "base/text.h"
+
+namespace qzm::test {
+
+std::ostream& operator<<(std::ostream& out, const ScreenSpot& spot) {
+  return out << "row " << spot.row << ", column " << spot.column;
+}
+
+ScreenSpot FindOnScreen(const LocalScreen& screen, std::string_view text) {
+  for (int row = 1; row <= LocalScreen::kRows; ++row) {
+    const size_t at = screen.RowText(row).find(text);
+    if (at != std::string::npos) return {row, static_cast<int>(at) + 1};
+  }
+  return {};
+}
+
+bool ScreenShows(const LocalScreen& screen, std::string_view text) {
+  return FindOnScreen(screen, text).row != 0;
+}
+
+bool RowsBlank(const LocalScreen& screen, int firstRow, int lastRow) {
+  for (int row = firstRow; row <= lastRow; ++row)
+    if (screen.RowText(row) != std::string(LocalScreen::kColumns, ' ')) return false;
+  return true;
+}
+
+std::vector<ScreenCell> ScreenCells(const LocalScreen& screen, int firstRow, int lastRow) {
+  std::vector<ScreenCell> cells;
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int column = 1; column <= LocalScreen::kColumns; ++column)
+      cells.push_back(screen.CellAt(row, column));
+  return cells;
+}
+
+std::string ScreenText(const LocalScreen& screen) {
+  std::string text;
+  for (int row = 1; row <= LocalScreen::kRows; ++row) text += screen.RowText(row) + "\n";
+  return text;
+}
+
+std::string TrimmedScreenText(const LocalScreen& screen) {
+  std::string text;
+  for (int row = 1; row <= LocalScreen::kRows; ++row) text += Trim(screen.RowText(row)) + "\n";
+  return text;
+}
+
+}  // namespace qzm::test
