@@ -5,34 +5,32 @@
 #include "base/number_text.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "support/door_sys_samples.h"
 
 namespace qzm::test {
 
 namespace {
 
 std::vector<std::string> DoorSysLines(const DoorSetup& setup) {
-  std::vector<std::string> lines(52, "0");
-  auto line = [&lines](size_t number) -> std::string& { return lines[number - 1]; };
-  line(1) = setup.local ? "COM0:" : "COM1:";
-  line(2) = "19200";
-  line(3) = "8";
-  line(4) = NumberText(setup.nodeNumber);
-  line(5) = "19200";
-  line(6) = "Y";  // the sysop's screen shows the session
-  line(7) = "N";
-  line(8) = "N";
-  line(9) = "N";
-  line(10) = setup.userName;
-  line(11) = "Springfield, ST";
-  line(15) = NumberText(setup.securityLevel);
-  line(17) = "06-01-26";
-  line(18) = NumberText(int64_t{setup.minutesLeft} * 60);
-  line(19) = NumberText(setup.minutesLeft);
-  line(20) = setup.colour ? "GR" : "NG";
-  line(21) = "24";
-  line(22) = "N";
-  line(44) = "11:55";
-  return lines;
+  return DoorSysWith({{1, setup.local ? "COM0:" : "COM1:"},
+                      {2, "19200"},
+                      {3, "8"},
+                      {4, NumberText(setup.nodeNumber)},
+                      {5, "19200"},
+                      {6, "Y"},  // the sysop's screen shows the session
+                      {7, "N"},
+                      {8, "N"},
+                      {9, "N"},
+                      {10, setup.userName},
+                      {11, "Springfield, ST"},
+                      {15, NumberText(setup.securityLevel)},
+                      {17, "06-01-26"},
+                      {18, NumberText(int64_t{setup.minutesLeft} * 60)},
+                      {19, NumberText(setup.minutesLeft)},
+                      {20, setup.colour ? "GR" : "NG"},
+                      {21, "24"},
+                      {22, "N"},
+                      {44, "11:55"}});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/text_file.h"
 #include "support/door_harness.h"
+#include "support/door_sys_samples.h"
 #include "support/screen_query.h"
 
 namespace qzm {
@@ -89,14 +90,8 @@ std::string ErrorLog() {
 
 // A DOOR.SYS whose every line is "0" but for the ones a test cares about.
 std::vector<std::string> DoorSysLines(const std::string& port) {
-  std::vector<std::string> lines(52, "0");
-  lines[1 - 1] = port;
-  lines[2 - 1] = "2400";
-  lines[6 - 1] = "Y";
-  lines[10 - 1] = "Jane Caller";
-  lines[19 - 1] = "60";
-  lines[44 - 1] = "11:50";
-  return lines;
+  return test::DoorSysWith(
+      {{1, port}, {2, "2400"}, {6, "Y"}, {10, "Jane Caller"}, {19, "60"}, {44, "11:50"}});
 }
 
 class DoorStartupTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "base/text_file.h"
 #include "door/dropfiles/door_startup.h"
 #include "support/door_harness.h"
+#include "support/door_sys_samples.h"
 #include "support/drop_file_checks.h"
 #include "support/screen_query.h"
 
@@ -21,64 +22,6 @@ namespace qzm {
 namespace {
 
 using test::DoorHarness;
-
-// A DOOR.SYS as a BBS writes it, blanks and all.
-std::vector<std::string> SampleLines() {
-  return {
-      "COM2:",
-      "19200",
-      "8",
-      " 3",
-      "38400",
-      "Y",
-      "N",
-      "Y",
-      "Y",
-      "  Jane Caller  ",
-      "Springfield, ST",
-      "555-123-4567",
-      "555-765-4321",
-      "SECRET",
-      "110",
-      "42",
-      "12/31/93",
-      "3600",
-      "60",
-      "GR",
-      "24",
-      "N",
-      "1,2,3",
-      "1",
-      "12/31/99",
-      "7",
-      "Z",
-      "12",
-      "34",
-      "1234.50",
-      "2048.0",
-      "01/15/70",
-      "C:\\BBS\\",
-      "C:\\BBS\\GEN\\",
-      "Sam Sysop",
-      "JaneC",
-      "02:30",
-      "Y",
-      "Y",
-      "Y",
-      "7",
-      "15",
-      "06/01/26",
-      "14:35",
-      "09:05",
-      "100",
-      "2",
-      "512.25",
-      "4096",
-      "Likes trivia",
-      "9",
-      "40000",
-  };
-}
 
 std::string ErrorLog() {
   std::error_code missing;
@@ -103,7 +46,7 @@ class DoorSysTest : public ::testing::Test {
 };
 
 TEST_F(DoorSysTest, ReadsTheFieldsOfAFullFile) {
-  WriteSample(SampleLines());
+  WriteSample(test::SampleDoorSysLines());
   ASSERT_EQ(Read(), std::nullopt);
   const SessionRecord& s = h.session;
   EXPECT_EQ(s.dropFileKind, DropFileKind::DoorSys);
@@ -132,7 +75,7 @@ TEST_F(DoorSysTest, ReadsTheFieldsOfAFullFile) {
 }
 
 TEST_F(DoorSysTest, WritesBackTheSessionsTimeAndTogglesAndKeepsTheRest) {
-  WriteSample(SampleLines());
+  WriteSample(test::SampleDoorSysLines());
   ASSERT_EQ(Read(), std::nullopt);
   SessionRecord& s = h.session;
   // Ten minutes in the door, five more taken by the sysop.
@@ -144,7 +87,7 @@ TEST_F(DoorSysTest, WritesBackTheSessionsTimeAndTogglesAndKeepsTheRest) {
   s.errorCorrecting = false;
   WriteDropFile(h.door);
 
-  std::vector<std::string> expected = SampleLines();
+  std::vector<std::string> expected = test::SampleDoorSysLines();
   for (std::string& line : expected) line = Trim(line);
   expected[6 - 1] = "N";
   expected[7 - 1] = "Y";
@@ -170,7 +113,7 @@ TEST_F(DoorSysTest, PortLineDecidesBetweenRemoteAndLocal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line1);
-    std::vector<std::string> lines = SampleLines();
+    std::vector<std::string> lines = test::SampleDoorSysLines();
     lines[0] = c.line1;
     WriteSample(lines);
     ASSERT_EQ(Read(), std::nullopt);
@@ -204,7 +147,7 @@ TEST_F(DoorSysTest, FlagsAndNumbersFollowTheDropFileRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
-    std::vector<std::string> lines = SampleLines();
+    std::vector<std::string> lines = test::SampleDoorSysLines();
     lines[static_cast<size_t>(c.line - 1)] = c.text;
     WriteSample(lines);
     ASSERT_EQ(Read(), std::nullopt);
@@ -220,7 +163,7 @@ TEST_F(DoorSysTest, ANumberTooLargeForItsFieldIsLoggedAndEndsTheProgram) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     DoorHarness fresh;
-    std::vector<std::string> lines = SampleLines();
+    std::vector<std::string> lines = test::SampleDoorSysLines();
     lines[static_cast<size_t>(c.line - 1)] = c.text;
     WriteTextLines(fresh.Path("DOOR.SYS"), lines, WriteMode::Replace);
     fresh.session.dropFilePath = fresh.Path("DOOR.SYS");
@@ -232,7 +175,7 @@ TEST_F(DoorSysTest, ANumberTooLargeForItsFieldIsLoggedAndEndsTheProgram) {
 
 TEST_F(DoorSysTest, MissingShortAndTruncatedFilesEndTheProgramWithoutAWriteBack) {
   // Fewer than 20 lines, and no file at all, are the reader's faults.
-  std::vector<std::string> lines = SampleLines();
+  std::vector<std::string> lines = test::SampleDoorSysLines();
   lines.resize(19);
   WriteSample(lines);
   EXPECT_EQ(Read(), 1);
@@ -256,7 +199,7 @@ TEST_F(DoorSysTest, AFileShorterThanTwelveBytesIsRefusedWithItsPath) {
 }
 
 TEST_F(DoorSysTest, TheFileIsFoundAndRewrittenWhateverTheCaseOfItsName) {
-  WriteTextLines(h.Path("door.sys"), SampleLines(), WriteMode::Replace);
+  WriteTextLines(h.Path("door.sys"), test::SampleDoorSysLines(), WriteMode::Replace);
   h.session.dropFilePath = h.Path("DOOR.SYS");
   ASSERT_EQ(Read(), std::nullopt);
   EXPECT_EQ(h.session.userName, "Jane Caller");
@@ -270,7 +213,7 @@ TEST_F(DoorSysTest, TheFileIsFoundAndRewrittenWhateverTheCaseOfItsName) {
 }
 
 TEST_F(DoorSysTest, AUserinfoSessionRewritesOnlyTheDoorSysBesideIt) {
-  WriteTextLines(h.Path("DOOR.SYS"), SampleLines(), WriteMode::Replace);
+  WriteTextLines(h.Path("DOOR.SYS"), test::SampleDoorSysLines(), WriteMode::Replace);
   const std::string userinfo = "USER NAME\r\nLOCAL\r\n";
   WriteTextFile(h.Path("userinfo.dat"), userinfo, WriteMode::Replace);
   h.session.dropFilePath = h.Path("DOOR.SYS");
@@ -348,7 +291,7 @@ TEST(DoorSysLayouts, FewerThanTwentyLinesAreAMissingLine) {
 // Mutated drop files: every one is either read (and then written back in a form that
 // reads back to the same file) or ends the program with a message or a logged fault.
 TEST(DoorSysRandomInput, EveryMutatedFileIsReadOrRefusedCleanly) {
-  const std::string sample = JoinLines(SampleLines());
+  const std::string sample = JoinLines(test::SampleDoorSysLines());
   const std::string interesting[] = {"\r",    "\n", "\x1A", std::string(1, '\0'), "99999999999",
                                      "1e400", "-",  ".",    "\xFF\xFE",           "     "};
   std::mt19937 rng(20260615);
