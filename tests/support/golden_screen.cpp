@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -87,8 +88,11 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   return out;
 }
 
+// Any printable ASCII but the blank, the bar that ends a row, the equals sign of the
+// legend and the mark of a letter-less attribute.
 constexpr std::string_view kLetters =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!$%&*+-=?@^~";
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+    "!$%&*+-?@^~()[]{}<>/\\:;,._'\"`";
 
 // One letter per attribute, in the order the attributes first appear.
 class Legend {
@@ -296,27 +300,39 @@ std::string GoldenScreenForm(const LocalScreen& screen, ScreenRows rows) {
 
 testing::AssertionResult MatchesGoldenScreen(const LocalScreen& screen, std::string_view name,
                                              ScreenRows rows, std::source_location where) {
+  const std::filesystem::path directory = std::filesystem::path(where.file_name()).parent_path();
+  return MatchesGoldenFile(screen, (directory / "testdata" / name).string(), rows);
+}
+
+testing::AssertionResult MatchesGoldenFile(const LocalScreen& screen, const std::string& file,
+                                           ScreenRows rows) {
   namespace fs = std::filesystem;
-  const fs::path path = fs::path(where.file_name()).parent_path() / "testdata" / name;
+  const fs::path path = file;
   const ScreenState shown = Capture(screen, rows);
+  std::set<uint8_t> attrs;
+  for (const Row& row : shown.cells)
+    for (const ScreenCell& cell : row) attrs.insert(cell.attr);
+  if (attrs.size() > kLetters.size())
+    return testing::AssertionFailure() << "the screen holds " << attrs.size()
+                                       << " attributes; a golden file takes " << kLetters.size();
   if (UpdateWanted()) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << Form(shown);
     return testing::AssertionSuccess() << "wrote " << path.string();
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::ifstream golden(path, std::ios::binary);
+  if (!golden) {
     return testing::AssertionFailure() << "no golden screen " << path.string()
                                        << " (QZM_UPDATE_GOLDEN=1 writes it); the screen is:\n"
                                        << Form(shown);
   }
   std::stringstream text;
-  text << file.rdbuf();
+  text << golden.rdbuf();
   std::string error;
-  const std::optional<ScreenState> golden = Parse(text.str(), error);
-  if (!golden)
+  const std::optional<ScreenState> wanted = Parse(text.str(), error);
+  if (!wanted)
     return testing::AssertionFailure() << "golden screen " << path.string() << ": " << error;
-  const std::string differences = Differences(*golden, shown);
+  const std::string differences = Differences(*wanted, shown);
   if (differences.empty()) return testing::AssertionSuccess();
   return testing::AssertionFailure()
          << "the screen differs from " << path.string() << " (QZM_UPDATE_GOLDEN=1 rewrites it):\n"

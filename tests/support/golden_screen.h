@@ -31,5 +31,8 @@ std::string GoldenScreenForm(const LocalScreen& screen, ScreenRows rows = {});
 testing::AssertionResult MatchesGoldenScreen(
     const LocalScreen& screen, std::string_view name, ScreenRows rows = {},
     std::source_location where = std::source_location::current());
+// The same against a golden file named by its path.
+testing::AssertionResult MatchesGoldenFile(const LocalScreen& screen, const std::string& path,
+                                           ScreenRows rows = {});
 
 }  // namespace qzm::test
