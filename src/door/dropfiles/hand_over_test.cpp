@@ -9,17 +9,14 @@
 #include "base/text_file.h"
 #include "door/dropfiles/door_startup.h"
 #include "support/door_harness.h"
+#include "support/door_sys_samples.h"
+#include "support/screen_query.h"
 
 namespace qzm {
 namespace {
 
 std::vector<std::string> DoorSysLines(const std::string& port) {
-  std::vector<std::string> lines(52, "0");
-  lines[1 - 1] = port;
-  lines[2 - 1] = "38400";
-  lines[10 - 1] = "Jane Caller";
-  lines[19 - 1] = "60";
-  return lines;
+  return test::DoorSysWith({{1, port}, {2, "38400"}, {10, "Jane Caller"}, {19, "60"}});
 }
 
 class HandOverTest : public ::testing::Test {
@@ -145,9 +142,8 @@ TEST_F(HandOverTest, Door32SysHandOverCases) {
     if (!c.status) {
       EXPECT_EQ(fresh.session.localMode, c.local);
     } else {
-      std::string shown;
-      for (int row = 1; row <= LocalScreen::kRows; ++row) shown += fresh.screen.RowText(row);
-      EXPECT_NE(shown.find("descriptor -1 is not open"), std::string::npos) << shown;
+      EXPECT_TRUE(test::ScreenShows(fresh.screen, "descriptor -1 is not open"))
+          << test::ScreenText(fresh.screen);
     }
   }
 }
