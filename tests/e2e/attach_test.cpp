@@ -10,6 +10,7 @@
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
+#include "e2e/session_steps.h"
 #include "e2e/tmux_pane.h"
 
 namespace qzm::test {
@@ -27,18 +28,11 @@ class AttachTest : public testing::Test {
         *directory_, {"QZM.CFG", "--device", line_->DevicePath(), "--local-console", "off"}));
     ASSERT_TRUE(door_->Started());
     line_->ReleaseDoorFd();
-    ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
-    line_->Type("\r");
-    ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
-    line_->Type("n");
-    ASSERT_NO_FATAL_FAILURE(Expect(" Select one [ 1-8 <Q>uit / <R>edraw ] : "));
+    ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
     pane_ = std::make_unique<TmuxPane>(directory_->Path(), deadline_);
   }
 
-  void Expect(std::string_view text) {
-    ASSERT_TRUE(line_->WaitFor(text, deadline_)) << "waiting for \"" << text << "\"\n"
-                                                 << line_->Tail();
-  }
+  void Expect(std::string_view text) { ExpectOnLine(*line_, text, deadline_); }
   // The sysop attaches to node 3 (DOOR.SYS line 4) from a terminal of their own; the
   // pane's shell stays a while after, so what the watcher said last can be read.
   void Attach() {

@@ -10,6 +10,7 @@
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
+#include "e2e/session_steps.h"
 
 namespace qzm::test {
 namespace {
@@ -68,11 +69,7 @@ TEST_F(InstallTest, TheInstalledDoorPlaysFromADirectoryItMade) {
                     .directory = door});
   ASSERT_TRUE(qzm.Started());
   line.ReleaseDoorFd();
-  ASSERT_TRUE(line.WaitFor("to Continue", deadline_)) << line.Tail();
-  line.Type("\r");
-  ASSERT_TRUE(line.WaitFor("Would you like instructions?", deadline_)) << line.Tail();
-  line.Type("n");
-  ASSERT_TRUE(line.WaitFor(" Select one [ 1-8 <Q>uit / <R>edraw ] : ", deadline_)) << line.Tail();
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(line, deadline_));
   line.Type("q");
   EXPECT_EQ(qzm.WaitForExit(deadline_), std::optional<int>(0)) << line.Tail();
 }

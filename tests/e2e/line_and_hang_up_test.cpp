@@ -18,6 +18,7 @@
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
+#include "e2e/session_steps.h"
 
 namespace qzm::test {
 namespace {
@@ -67,18 +68,7 @@ class LineTest : public testing::Test {
     line_->ReleaseDoorFd();
   }
 
-  void Expect(std::string_view text) {
-    ASSERT_TRUE(line_->WaitFor(text, deadline_)) << "waiting for \"" << text << "\"\n"
-                                                 << line_->Tail();
-  }
-
-  void ReachCategoryMenu() {
-    ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
-    line_->Type("\r");
-    ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
-    line_->Type("n");
-    ASSERT_NO_FATAL_FAILURE(Expect(kMenuPrompt));
-  }
+  void Expect(std::string_view text) { ExpectOnLine(*line_, text, deadline_); }
 
   // The door ends within the given seconds of now, with status 0 and the drop file
   // written back (line 9, the caller alarm, comes back as "N").
@@ -93,7 +83,6 @@ class LineTest : public testing::Test {
     EXPECT_EQ(lines[9 - 1], "N") << "the drop file was not written back";
   }
 
-  static constexpr std::string_view kMenuPrompt = " Select one [ 1-8 <Q>uit / <R>edraw ] : ";
   Deadline deadline_ = SecondsFromNow(30);
   std::unique_ptr<DoorDirectory> directory_;
   std::unique_ptr<CallerLine> line_;
@@ -150,7 +139,7 @@ TEST_F(LineTest, AnEverydayTerminalOnStandardInputIsRawForTheSession) {
 
 TEST_F(LineTest, AKeySentTheMomentThePromptAppearsIsAnsweredAtOnce) {
   ASSERT_NO_FATAL_FAILURE(StartDoor(Launch::kDevice));
-  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
   double slowest = 0;
   for (int redraw = 0; redraw < 300; ++redraw) {
     const auto typed = SteadyClock::now();
@@ -182,7 +171,7 @@ TEST_F(LineTest, AHangUpDuringTheRefusalPauseEndsTheDoorAtOnce) {
 
 TEST_F(LineTest, SigtermEndsTheDoorWhileACallerWhoStoppedReadingHoldsUpItsOutput) {
   ASSERT_NO_FATAL_FAILURE(StartDoor(Launch::kStdioSocket, DoorSysLines("COM1:"), 4096));
-  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
   // The caller asks for screen after screen and reads none of them, until the line
   // holds no more and the door's output waits.
   for (int redraw = 0; redraw < 40; ++redraw) line_->Type("R");
@@ -228,7 +217,7 @@ TEST_F(LineTest, EveryKindOfHangUpEndsTheDoorAtOnce) {
     SCOPED_TRACE(c.name);
     deadline_ = SecondsFromNow(30);
     ASSERT_NO_FATAL_FAILURE(StartDoor(c.launch));
-    ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+    ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
     c.hangUp(*this);
     ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(0.5));
   }

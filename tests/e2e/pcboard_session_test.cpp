@@ -13,6 +13,7 @@
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
+#include "e2e/session_steps.h"
 #include "support/pcboard_samples.h"
 
 namespace qzm::test {
@@ -60,11 +61,7 @@ class PcboardSessionTest : public testing::Test {
         *directory_, {"QZM.CFG", "--device", line_->DevicePath(), "--local-console", "off"}));
     ASSERT_TRUE(door_->Started());
     line_->ReleaseDoorFd();
-    ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
-    line_->Type("\r");
-    ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
-    line_->Type("n");
-    ASSERT_NO_FATAL_FAILURE(Expect(" Select one [ 1-8 <Q>uit / <R>edraw ] : "));
+    ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
     line_->Type("Q");
     ASSERT_NO_FATAL_FAILURE(Expect("Thank you for using"));
     const std::optional<int> exited = door_->WaitForExit(deadline_);
@@ -73,10 +70,7 @@ class PcboardSessionTest : public testing::Test {
     endMinute_ = MinuteOfDayNow();
   }
 
-  void Expect(std::string_view text) {
-    ASSERT_TRUE(line_->WaitFor(text, deadline_)) << "waiting for \"" << text << "\"\n"
-                                                 << line_->Tail();
-  }
+  void Expect(std::string_view text) { ExpectOnLine(*line_, text, deadline_); }
 
   // Minutes of the clock that passed in the door: none, or one when a minute began.
   int MinutesInDoor(int written, int atStart) const {

@@ -19,6 +19,7 @@
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
+#include "e2e/session_steps.h"
 
 namespace qzm::test {
 namespace {
@@ -66,10 +67,7 @@ class RemoteSessionTest : public testing::Test {
     line_->ReleaseDoorFd();
   }
 
-  void Expect(std::string_view text) {
-    ASSERT_TRUE(line_->WaitFor(text, deadline_)) << "waiting for \"" << text << "\"\n"
-                                                 << line_->Tail();
-  }
+  void Expect(std::string_view text) { ExpectOnLine(*line_, text, deadline_); }
 
   // From the door's start through the welcome screen and the offer of instructions
   // (declined) to the category menu.
@@ -80,7 +78,7 @@ class RemoteSessionTest : public testing::Test {
     line_->Type("\r");
     ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
     line_->Type("n");
-    ASSERT_NO_FATAL_FAILURE(Expect(" Select one [ 1-8 <Q>uit / <R>edraw ] : "));
+    ASSERT_NO_FATAL_FAILURE(Expect(kMenuPrompt));
   }
 
   void ExpectExitStatus(int status) {

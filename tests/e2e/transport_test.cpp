@@ -18,14 +18,13 @@
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
+#include "e2e/session_steps.h"
 
 namespace qzm::test {
 namespace {
 
 constexpr double kTestSeconds = 20;
 constexpr auto kHangUpLimit = std::chrono::milliseconds(200);
-constexpr std::string_view kMenuPrompt = " Select one [ 1-8 <Q>uit / <R>edraw ] : ";
-constexpr std::string_view kGuessPrompt = " Enter your guess (1/2/3/4/<Q>uit/<R>edraw) : ";
 
 enum class Way { StdioOnPty, InheritedSocket, ConnectTcp, UnixSocket };
 enum class HangUp { Sighup, Sigterm, EndOfFile };
@@ -142,22 +141,11 @@ class TransportTest : public testing::Test {
     ASSERT_TRUE(line_->IsOpen());
   }
 
-  void Expect(std::string_view text) {
-    ASSERT_TRUE(line_->WaitFor(text, deadline_)) << "waiting for \"" << text << "\"\n"
-                                                 << line_->Tail();
-  }
-
-  void ReachCategoryMenu() {
-    ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
-    line_->Type("\r");
-    ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
-    line_->Type("n");
-    ASSERT_NO_FATAL_FAILURE(Expect(kMenuPrompt));
-  }
+  void Expect(std::string_view text) { ExpectOnLine(*line_, text, deadline_); }
 
   // The category menu, one subject, one question answered.
   void AnswerAQuestion() {
-    ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+    ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
     line_->Type("8");
     ASSERT_NO_FATAL_FAILURE(Expect(kGuessPrompt));
     line_->Type("1");
@@ -255,7 +243,7 @@ TEST_F(TransportTest, Door32SysSocketHandleSelectsTheSocketAndIsWrittenBack) {
   ASSERT_NO_FATAL_FAILURE(
       StartDoor(Start{Way::InheritedSocket, {"--drop-file", "DOOR32.SYS"}, false, door32}));
   const std::string doorSys = directory_->Read("DOOR.SYS");
-  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
   line_->Type("Q");
   ASSERT_NO_FATAL_FAILURE(Expect("Thank you for using"));
   ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
@@ -269,7 +257,7 @@ TEST_F(TransportTest, TransportOptionOverridesTheDoor32SysHandle) {
   const std::string door32 = Door32Sys("2", "-1");
   ASSERT_NO_FATAL_FAILURE(
       StartDoor(Start{Way::ConnectTcp, {"--drop-file", "DOOR32.SYS"}, true, door32}));
-  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
   door_->Signal(SIGTERM);
   ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
   const std::string written = directory_->Read("DOOR32.SYS");
@@ -295,7 +283,7 @@ TEST_F(TransportTest, RefusedStartTellsTheCallerInOnePlainLine) {
 
 TEST_F(TransportTest, Utf8CallerGetsTheMenuBoxAsUtf8) {
   ASSERT_NO_FATAL_FAILURE(StartDoor(Start{Way::InheritedSocket, {"--utf8"}, true, ""}));
-  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
   const std::string& received = line_->Received();
   size_t badAt = 0;
   EXPECT_TRUE(Utf8ToCp437(received, &badAt).has_value())

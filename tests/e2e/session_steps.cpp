@@ -1,0 +1,19 @@
+#include "e2e/session_steps.h"
+
+#include <gtest/gtest.h>
+
+namespace qzm::test {
+
+void ExpectOnLine(CallerLine& line, std::string_view text, Deadline deadline) {
+  ASSERT_TRUE(line.WaitFor(text, deadline)) << "waiting for \"" << text << "\"\n" << line.Tail();
+}
+
+void ReachCategoryMenu(CallerLine& line, Deadline deadline) {
+  ASSERT_NO_FATAL_FAILURE(ExpectOnLine(line, "to Continue", deadline));
+  line.Type("\r");
+  ASSERT_NO_FATAL_FAILURE(ExpectOnLine(line, "Would you like instructions?", deadline));
+  line.Type("n");
+  ASSERT_NO_FATAL_FAILURE(ExpectOnLine(line, kMenuPrompt, deadline));
+}
+
+}  // namespace qzm::test
