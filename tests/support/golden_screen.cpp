@@ -299,8 +299,8 @@ std::string GoldenScreenForm(const LocalScreen& screen, ScreenRows rows) {
 }
 
 testing::AssertionResult MatchesGoldenScreen(const LocalScreen& screen, std::string_view name,
-                                             ScreenRows rows, std::source_location where) {
-  const std::filesystem::path directory = std::filesystem::path(where.file_name()).parent_path();
+                                             ScreenRows rows, const char* callerFile) {
+  const std::filesystem::path directory = std::filesystem::path(callerFile).parent_path();
   return MatchesGoldenFile(screen, (directory / "testdata" / name).string(), rows);
 }
 

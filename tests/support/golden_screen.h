@@ -8,7 +8,6 @@
 // and read the change in the diff before committing it.
 #include <gtest/gtest.h>
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -27,10 +26,12 @@ struct ScreenRows {
 std::string GoldenScreenForm(const LocalScreen& screen, ScreenRows rows = {});
 
 // Compares against testdata/NAME beside the calling test's source file; on a difference
-// it names each differing row with both forms and each differing cell.
-testing::AssertionResult MatchesGoldenScreen(
-    const LocalScreen& screen, std::string_view name, ScreenRows rows = {},
-    std::source_location where = std::source_location::current());
+// it names each differing row with both forms and each differing cell. The caller's file
+// comes from the compiler's builtin, which both GCC and clang 14 have (clang 14's
+// library has no std::source_location).
+testing::AssertionResult MatchesGoldenScreen(const LocalScreen& screen, std::string_view name,
+                                             ScreenRows rows = {},
+                                             const char* callerFile = __builtin_FILE());
 // The same against a golden file named by its path.
 testing::AssertionResult MatchesGoldenFile(const LocalScreen& screen, const std::string& path,
                                            ScreenRows rows = {});
