@@ -26,15 +26,6 @@ struct ProcessEnd {
   int status = 0;
 };
 
-// Points where tests (and later issues) can stand in for a supervision operation.
-// Empty means the library's own operation runs.
-struct DoorOverrides {
-  std::function<void(Door&)> updateStatusLine;
-  std::function<void(Door&)> toggleKeyHelp;
-  std::function<void(Door&, float)> checkInactivity;
-  std::function<void(Door&)> handleCarrierLoss;
-};
-
 // What the board's command line says about the hand-over, beyond CONFIG [/N].
 struct DoorLaunch {
   // In place of the configuration's line 1, so that one QZM.CFG serves every node.
@@ -62,7 +53,6 @@ struct Door {
   LocalKeyboard& keyboard;
 
   EventPump events;
-  DoorOverrides overrides;
   // Line ends and escape sequences can span two input calls.
   CallerKeys callerKeys;
   // The caller's output since the door last waited: a screen drawn by many operations

@@ -45,6 +45,10 @@ bool FakeClock::WaitUntil(Instant deadline, std::span<const int> readableFds) {
     if (next && (!wake || *next < *wake)) wake = next;
   }
   if (wake && *wake <= now_) return true;
+  const Instant end = wake ? std::min(*wake, deadline) : deadline;
+  if (watch_ && end > watch_->moment &&
+      std::find(readableFds.begin(), readableFds.end(), watch_->fd) != readableFds.end())
+    watch_->action();
   if (wake && *wake < deadline) {
     now_ = *wake;
     return true;
@@ -55,6 +59,10 @@ bool FakeClock::WaitUntil(Instant deadline, std::span<const int> readableFds) {
 
 void FakeClock::AddWakeSource(int fd, std::function<std::optional<Instant>()> nextEvent) {
   wakeSources_.push_back({fd, std::move(nextEvent)});
+}
+
+void FakeClock::InsteadOfWaitingPast(Instant moment, int fd, std::function<void()> action) {
+  watch_ = WaitWatch{moment, fd, std::move(action)};
 }
 
 }  // namespace qzm::test

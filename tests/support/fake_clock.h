@@ -27,6 +27,10 @@ class FakeClock : public Clock {
   // is not cut short by it.
   void AddWakeSource(int fd, std::function<std::optional<Instant>()> nextEvent);
   int WaitCount() const { return waits_; }
+  // Runs action (which is expected to throw) in place of a wait on fd that would carry
+  // the clock past the moment: a test that has scripted all its keys can end a run
+  // where the code under test sits waiting for more of them.
+  void InsteadOfWaitingPast(Instant moment, int fd, std::function<void()> action);
 
  private:
   Instant now_;
@@ -37,6 +41,12 @@ class FakeClock : public Clock {
   };
   std::vector<WakeSource> wakeSources_;
   int waits_ = 0;
+  struct WaitWatch {
+    Instant moment;
+    int fd;
+    std::function<void()> action;
+  };
+  std::optional<WaitWatch> watch_;
 };
 
 }  // namespace qzm::test

@@ -35,9 +35,9 @@ class FakeSerial : public SerialPort {
   // Bytes the caller types, available from the given moment (default: now).
   void Type(std::string_view bytes, std::optional<Instant> at = std::nullopt);
   void DropCarrier(std::optional<Instant> at = std::nullopt);
-  // Bytes that arrive just as the next carrier look reads the line, so that look is
-  // what moves them into the buffer.
-  void ArriveDuringNextCarrierLook(std::string_view bytes);
+  // Bytes that arrive just as a later carrier look (1: the next one) reads the line,
+  // so that look is what moves them into the buffer.
+  void ArriveDuringCarrierLook(std::string_view bytes, int look = 1);
 
   // Everything sent since the last call.
   std::string TakeSent();
@@ -61,6 +61,7 @@ class FakeSerial : public SerialPort {
   std::deque<Pending> incoming_;
   std::deque<uint8_t> buffered_;
   std::string duringCarrierLook_;
+  int looksToArrival_ = 0;
 
   std::optional<Instant> carrierDropAt_;
   std::string sent_;

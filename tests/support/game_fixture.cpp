@@ -72,10 +72,8 @@ Instant TypeInTurn(DoorHarness& harness, const std::vector<std::string>& entries
 }
 
 void StopWhenIdle(DoorHarness& harness, Instant after) {
-  FakeClock& clock = harness.clock;
-  harness.door.overrides.checkInactivity = [&clock, after](Door&, float) {
-    if (clock.Now() > after) throw ProcessEnd{kStoppedWhenIdle};
-  };
+  harness.clock.InsteadOfWaitingPast(after, FakeKeyboard::kFd,
+                                     [] { throw ProcessEnd{kStoppedWhenIdle}; });
 }
 
 }  // namespace qzm::test

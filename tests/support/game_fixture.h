@@ -39,9 +39,9 @@ void WriteQuestionBank(const std::string& path, const std::map<int, QuestionReco
 // ANSI probe at start-up. Gives the moment of the last entry.
 Instant TypeInTurn(DoorHarness& harness, const std::vector<std::string>& entries,
                    bool local = false, double spacing = 5.0);
-// Ends the session (ProcessEnd with kStoppedWhenIdle) at the first pass of a keyboard
-// wait after the given moment, so that a test can look at the screen the caller is
-// left with. It stands in for the inactivity check, which does not apply meanwhile.
+// Ends the session (ProcessEnd with kStoppedWhenIdle) where it first waits for a key
+// past the given moment, so that a test can look at the screen the caller is left
+// with. Pauses (which wait for no key) run on.
 inline constexpr int kStoppedWhenIdle = 99;
 void StopWhenIdle(DoorHarness& harness, Instant after);
 

@@ -12,9 +12,9 @@
 #include "door/door.h"
 #include "door/supervision/watchdogs.h"
 #include "door/terminal/door_input.h"
+#include "e2e/caller_line.h"
 #include "platform/local_keyboard.h"
 #include "platform/local_screen.h"
-#include "platform/pseudo_terminal.h"
 #include "platform/real_clock.h"
 #include "platform/tty_serial_port.h"
 
@@ -53,15 +53,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: idle_input_bench [SECONDS]\n");
     return 2;
   }
-  qzm::PseudoTerminal line;
+  // The end-to-end tests' caller: the door opens the line as its tty device.
+  qzm::test::CallerLine line(qzm::test::LineKind::PseudoTerminal);
   if (!line.IsOpen()) {
-    std::fprintf(stderr, "%s\n", line.Error().c_str());
+    std::perror("pseudo-terminal");
     return 2;
   }
 
   qzm::RealClock realClock;
   CountingClock clock(realClock);
-  qzm::TtySerialPort serial(line.SlavePath());
+  qzm::TtySerialPort serial(line.DevicePath());
   qzm::LocalScreen screen;
   qzm::NoKeyboard keyboard;
   qzm::Door door(clock, serial, screen, keyboard);

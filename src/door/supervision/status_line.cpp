@@ -131,9 +131,7 @@ void ReturnToTextArea(LocalScreen& screen, int row, int column) {
 }  // namespace
 
 void UpdateStatusLine(Door& door) {
-  // The session clock runs on every call, also where a test stands in for the painting.
   WithErrorTrap(door, TrapModule::StatusRows, [&] { UpdateSessionClock(door); });
-  if (door.overrides.updateStatusLine) return door.overrides.updateStatusLine(door);
   WithErrorTrap(door, TrapModule::StatusRows, [&] {
     SessionRecord& s = door.session;
     LocalScreen& screen = door.screen;
@@ -157,7 +155,6 @@ void UpdateStatusLine(Door& door) {
 }
 
 void ToggleKeyHelp(Door& door) {
-  if (door.overrides.toggleKeyHelp) return door.overrides.toggleKeyHelp(door);
   WithErrorTrap(door, TrapModule::StatusRows, [&] {
     SessionRecord& s = door.session;
     LocalScreen& screen = door.screen;

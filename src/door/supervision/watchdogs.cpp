@@ -97,7 +97,6 @@ void TimeLimitTick(Door& door) {
 }
 
 void CheckInactivity(Door& door, float activityTime) {
-  if (door.overrides.checkInactivity) return door.overrides.checkInactivity(door, activityTime);
   SessionRecord& s = door.session;
   const double elapsed = SecondsSinceTimeOfDay(activityTime, door.clock.SecondsSinceMidnight());
   // The change is kept for the rest of the session.
@@ -125,11 +124,6 @@ void CheckInactivity(Door& door, float activityTime) {
 }
 
 void HandleCarrierLoss(Door& door) {
-  if (door.overrides.handleCarrierLoss) {
-    door.overrides.handleCarrierLoss(door);
-    // A stand-in that returns still ends the session, as the real one would.
-    throw ProcessEnd{0};
-  }
   EndOnLostCarrier(door, false);
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "base/text_file.h"
 #include "door/supervision/error_log.h"
@@ -148,12 +147,10 @@ TEST(DoorInput, EveryLineEndIsOneEnterAcrossCalls) {
 TEST(DoorInput, AByteTheCarrierLookTookInIsAnsweredAtOnce) {
   DoorHarness h;
   const Instant start = h.clock.Now();
-  // The key arrives as the wait's last look at the carrier reads the line: the
-  // descriptor no longer shows it, only the port's buffer holds it.
-  h.door.overrides.checkInactivity = [&](Door&, float) {
-    h.serial.ArriveDuringNextCarrierLook("7");
-    h.door.overrides.checkInactivity = nullptr;
-  };
+  // The key arrives as the wait's last look at the carrier reads the line (the pass's
+  // own check is the first look): the descriptor no longer shows it, only the port's
+  // buffer holds it.
+  h.serial.ArriveDuringCarrierLook("7", 2);
   DoorInput(h.door, 1, 30, 7, 0);
   EXPECT_EQ(h.session.lastInput, "7");
   EXPECT_EQ(h.clock.Now(), start) << "the key waited for the time-out";
@@ -290,17 +287,23 @@ TEST(DoorInput, SysopArrowsAdjustTimeAndLevelOrEndTheInput) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.cursorKeyMode << " scan " << c.scanCode);
     DoorHarness h;
-    int statusLines = 0;
-    h.door.overrides.updateStatusLine = [&](Door&) { ++statusLines; };
     h.session.cursorKeyMode = c.cursorKeyMode;
     h.session.securityLevel = 20;
+    h.session.minutesLeft = 30;
+    h.session.doorStartMinute = h.session.logonMinute = 720;
     h.keyboard.PressExtended(c.scanCode);
     h.keyboard.Type("\r");
     DoorInput(h.door, 0, 0, 7, 0);
     EXPECT_EQ(h.session.lastInput, c.result ? c.result : "");
     EXPECT_EQ(h.session.timeAdjustMinutes, c.timeChange);
     EXPECT_EQ(h.session.securityLevel, 20 + c.levelChange);
-    EXPECT_EQ(statusLines, c.timeChange != 0 || c.levelChange != 0 ? 1 : 0);
+    // An adjustment shows on the status rows at once; the other keys leave them unpainted.
+    const bool adjusted = c.timeChange != 0 || c.levelChange != 0;
+    EXPECT_EQ(h.screen.CellAt(25, 1).attr, adjusted ? 0x70 : 0x07);
+    if (adjusted) {
+      EXPECT_EQ(h.screen.RowText(25, 15, 23), "Sec(0)=" + std::to_string(20 + c.levelChange));
+      EXPECT_EQ(h.screen.RowText(25, 71, 73), " " + std::to_string(30 - c.timeChange));
+    }
     EXPECT_EQ(h.serial.Sent(), "\r\n");
   }
 }
@@ -335,37 +338,42 @@ TEST(DoorInput, UpArrowGivesTheCallerFiveMinutes) {
 
 TEST(DoorInput, HomeTogglesTheKeyHelp) {
   DoorHarness h;
-  int toggles = 0;
-  h.door.overrides.toggleKeyHelp = [&](Door&) { ++toggles; };
   h.keyboard.PressExtended(scan::kHome);
   h.keyboard.Type("y");
   DoorInput(h.door, 1, 0, 7, 0);
-  EXPECT_EQ(toggles, 1);
+  EXPECT_TRUE(h.session.keyHelpShown);
+  EXPECT_NE(h.screen.RowText(24).find("\x18 = Add Time"), std::string::npos)
+      << h.screen.RowText(24);
   EXPECT_EQ(h.session.lastInput, "y");
+  // The second press brings the status rows back.
+  h.keyboard.PressExtended(scan::kHome);
+  h.keyboard.Type("n");
+  DoorInput(h.door, 1, 0, 7, 0);
+  EXPECT_FALSE(h.session.keyHelpShown);
+  EXPECT_EQ(h.screen.RowText(25, 60, 68), "HOME=Help");
 }
 
 TEST(DoorInput, ActivityIsRenewedByEveryKeyAndNotByStartingToWait) {
   struct Case {
     Side side;
-    const char* key;
+    const char* key;  // nullptr: nothing is typed before the time-out
   } cases[] = {
-      {Side::kCaller, "a"},      {Side::kCaller, "\x08"}, {Side::kCaller, "\x01"},
-      {Side::kCaller, "\x1B[A"}, {Side::kSysop, "a"},     {Side::kSysop, "\x08"},
-      {Side::kSysop, "\x01"},
+      {Side::kCaller, "a"},      {Side::kCaller, "\x08"},  {Side::kCaller, "\x01"},
+      {Side::kCaller, "\x1B[A"}, {Side::kSysop, "a"},      {Side::kSysop, "\x08"},
+      {Side::kSysop, "\x01"},    {Side::kCaller, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << SideName(c.side) << " " << static_cast<int>(c.key[0]));
+    SCOPED_TRACE(testing::Message()
+                 << SideName(c.side) << " " << (c.key ? static_cast<int>(c.key[0]) : -1));
     DoorHarness h;
     h.session.activityTimer = static_cast<float>(kNoon - 100);
-    std::vector<float> seen;
-    h.door.overrides.checkInactivity = [&](Door&, float activity) { seen.push_back(activity); };
     const Instant start = h.clock.Now();
-    TypeOn(h, c.side, c.key, start + 10);
-    h.serial.Type("\r", start + 20);
-    DoorInput(h.door, 0, 0, 7, 0);
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), static_cast<float>(kNoon - 100));
-    EXPECT_EQ(seen.back(), static_cast<float>(kNoon + 10));
+    if (c.key) TypeOn(h, c.side, c.key, start + 2);
+    DoorInput(h.door, 0, 5, 7, 0);
+    EXPECT_EQ(h.session.lastInput, "-1");
+    // What the inactivity check measures from: the key, never the start of the wait or
+    // its time-out.
+    EXPECT_EQ(h.session.activityTimer, static_cast<float>(c.key ? kNoon + 2 : kNoon - 100));
   }
 }
 
@@ -421,14 +429,16 @@ TEST(DoorInput, AKeyAtAFractionOfASecondIsNotADayOld) {
 
 TEST(DoorInput, CarrierIsCheckedBeforeInactivity) {
   DoorHarness h;
-  std::vector<std::string> calls;
-  h.door.overrides.checkInactivity = [&](Door&, float) { calls.push_back("inactivity"); };
-  h.door.overrides.handleCarrierLoss = [&](Door&) { calls.push_back("carrier"); };
-  h.serial.DropCarrier(h.clock.Now() + 5);
-  h.serial.Type("a", h.clock.Now() + 5);
-  EXPECT_TRUE(h.RunToEnd([&] { DoorInput(h.door, 1, 0, 7, 0); }).has_value());
-  // One idle pass, then the pass at the drop ends the session before anything else.
-  EXPECT_EQ(calls, (std::vector<std::string>{"inactivity", "carrier"}));
+  // The caller has been idle past the limit and the line has gone, both by the first
+  // pass: the carrier's end is the one the sysop is shown, and the key is never read.
+  h.session.inactivitySeconds = 180;
+  h.session.activityTimer = static_cast<float>(kNoon - 200);
+  h.serial.Type("a");
+  h.serial.DropCarrier();
+  EXPECT_EQ(h.RunToEnd([&] { DoorInput(h.door, 1, 0, 7, 0); }), 0);
+  EXPECT_EQ(h.screen.RowText(10, 20, 35), "Carrier lost ...");
+  for (int row = 1; row <= 23; ++row)
+    EXPECT_EQ(h.screen.RowText(row).find("Keyboard timeout"), std::string::npos) << row;
   EXPECT_EQ(h.session.lastInput, "");
 }
 
@@ -455,9 +465,10 @@ TEST(DoorInput, ATrappedKeyIsLeftForItsHandler) {
   int chats = 0;
   AttachSysopKey(h.door, ExtendedKey(scan::kF10), [&](Door&) { ++chats; });
   EnableSysopKeys(h.door, true);
-  // Each pass takes a second between the pump's look and the keyboard's, as a re-open
-  // of the line does; the sysop presses F10 meanwhile.
-  h.door.overrides.checkInactivity = [&](Door&, float) { h.clock.Advance(1); };
+  // The caller has been quiet for 50 seconds: each pass re-opens the line, which takes
+  // two seconds between the pump's look and the keyboard's; the sysop presses F10
+  // meanwhile.
+  h.session.activityTimer = static_cast<float>(kNoon - 50);
   const Instant start = h.clock.Now();
   h.keyboard.PressExtended(scan::kF10, start + 0.5);
   h.keyboard.Type("a", start + 5);

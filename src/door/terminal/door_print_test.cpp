@@ -161,17 +161,17 @@ TEST_F(DoorPrintTest, NewLineSendsTwoLineEndsAtTheBottomRow) {
 }
 
 TEST_F(DoorPrintTest, ClearScreenPaintsStatusRowsAndHomesTheCursor) {
-  int statusUpdates = 0;
-  h.door.overrides.updateStatusLine = [&](Door&) { ++statusUpdates; };
   DoorPrint(h.door, "junk", {.row = 10, .column = 10});
   h.serial.TakeSent();
   DoorClearScreen(h.door);
   EXPECT_EQ(h.serial.TakeSent(), E + "[1;37;40m" + E + "[2J");
   EXPECT_EQ(h.screen.CellAt(10, 10).ch, ' ');
-  EXPECT_EQ(h.screen.CellAt(24, 1).attr, 0x70);
+  // The status rows are drawn, node field first, to their last column.
+  EXPECT_EQ(h.screen.CellAt(24, 1), (ScreenCell{'1', 0x4E}));
+  EXPECT_EQ(h.screen.CellAt(24, 80).attr, 0x70);
   EXPECT_EQ(h.screen.CellAt(25, 80).attr, 0x70);
+  EXPECT_EQ(h.screen.RowText(25, 60, 68), "HOME=Help");
   EXPECT_EQ(h.screen.WindowBottom(), 23);
-  EXPECT_EQ(statusUpdates, 1);
   EXPECT_EQ(h.session.cursorRow, 1);
   EXPECT_EQ(h.session.cursorColumn, 1);
   h.session.ansiMode = false;
