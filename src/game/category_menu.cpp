@@ -65,8 +65,7 @@ void DrawMenu(Game& game) {
 std::optional<char> ReadChoice(Door& door) {
   DoorPrint(door, " Select one [ 1-8 <Q>uit / <R>edraw ] : ",
             {.fg = 15, .bg = 4, .row = 13, .column = 2});
-  DoorInput(door, 1, kMenuTimeout, 0, 0);
-  const std::string key = UpperCase(door.session.lastInput);
+  const std::string key = UpperCase(DoorInput(door, 1, kMenuTimeout, 0, 0));
   if (key.size() != 1 || std::string_view("12345678QR").find(key[0]) == std::string_view::npos)
     return std::nullopt;
   return key[0];
@@ -91,7 +90,7 @@ void CategoryMenu(Game& game) {
     }
     if (*key == 'Q') {
       DoorClearScreen(door);
-      DoorExit(door, "Y");
+      DoorExit(door, ExitMode::Goodbye);
     }
     DoorPrint(door, " INITIALIZING Database .... ",
               {.fg = 14, .bg = 0, .blink = 1, .row = 15, .column = 2});

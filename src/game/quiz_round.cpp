@@ -66,7 +66,7 @@ void ShowQuestion(Game& game, const QuestionRecord& question, const RoundState& 
   SaveScore(game);
   ShowStandings(game);
   DoorClearScreen(door);
-  DoorExit(door, "Y");
+  DoorExit(door, ExitMode::Goodbye);
 }
 
 // The guess 1 to 4, or 0 when the caller asked for the screen to be drawn anew.
@@ -75,8 +75,7 @@ int ReadGuess(Game& game) {
   for (;;) {
     DoorPrint(door, " Enter your guess (1/2/3/4/<Q>uit/<R>edraw) : ",
               {.fg = 14, .bg = 1, .row = 12, .column = 2});
-    DoorInput(door, 1, kGuessTimeout, 0, 0);
-    const std::string key = UpperCase(door.session.lastInput);
+    const std::string key = UpperCase(DoorInput(door, 1, kGuessTimeout, 0, 0));
     if (key == "1" || key == "2" || key == "3" || key == "4") return key[0] - '0';
     if (key == "R") return 0;
     if (key == "Q") QuitGame(game);
@@ -163,7 +162,7 @@ void EndGame(Game& game) {
     ShowStandings(game);
   }
   DoorClearScreen(door);
-  DoorExit(door, "Y");
+  DoorExit(door, ExitMode::Goodbye);
 }
 
 }  // namespace qzm

@@ -73,7 +73,7 @@ void RunGame(Game& game) {
   game.random.Seed(TimeOfDaySeed(door.clock.SecondsSinceMidnight()));
   DoorStartup(door);
   WithErrorTrap(door, TrapModule::Game, [&] { PlayGame(game); });
-  DoorExit(door, "Y");
+  DoorExit(door, ExitMode::Goodbye);
 }
 
 void CheckUserLevel(Game& game) {
@@ -89,7 +89,7 @@ void CheckUserLevel(Game& game) {
                           " may not enter this door (the least is " +
                           NumberText(kMinimumSecurityLevel) + ")");
   DelaySeconds(door, 5);
-  DoorExit(door, "N");
+  DoorExit(door, ExitMode::Quiet);
 }
 
 void ShowWelcomeScreen(Game& game) {
@@ -102,14 +102,13 @@ void OfferInstructions(Game& game) {
   DoorClearScreen(door);
   DoorPrint(door, " Would you like instructions? (y/N) ",
             {.fg = 11, .bg = 4, .row = 5, .column = 1});
-  DoorInput(door, 1, kInstructionsTimeout, 0, 0);
-  if (UpperCase(door.session.lastInput) != "Y") return;
+  if (UpperCase(DoorInput(door, 1, kInstructionsTimeout, 0, 0)) != "Y") return;
   DoorClearScreen(door);
   ShowTextFile(door, ScreenFile(game, "INSTRUCT"), 0);
   PressEnterOrExitPrompt(door);
   if (UpperCase(door.session.lastInput) == "E") {
     DoorClearScreen(door);
-    DoorExit(door, "Y");
+    DoorExit(door, ExitMode::Goodbye);
   }
 }
 

@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
   bool ended = false;
+  std::string answer;
   try {
-    qzm::DoorInput(door, 1, 0, 7, 0);
+    answer = qzm::DoorInput(door, 1, 0, 7, 0);
   } catch (const qzm::ProcessEnd&) {
     ended = true;
   }
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
 
   const double goal = kGoalCpuPer30Seconds * wall / 30.0;
   std::printf("waited %.2f s at a prompt: %.4f s processor time, %d wake-ups, answer \"%s\"%s\n",
-              wall, cpu, clock.Waits(), s.lastInput.c_str(), ended ? " (session ended)" : "");
+              wall, cpu, clock.Waits(), answer.c_str(), ended ? " (session ended)" : "");
   std::printf("goal: at most %.4f s processor time: %s\n", goal, cpu <= goal ? "met" : "MISSED");
-  return ended || s.lastInput != "x" || cpu > goal ? 1 : 0;
+  return ended || answer != "x" || cpu > goal ? 1 : 0;
 }

@@ -28,8 +28,7 @@ void PlayDoor(qzm::Door& door, bool latest) {
   DoorPrint(door, "Welcome to the ~Top Ten~ demo, " + door.session.userName + "!",
             {.fg = 11, .row = 2, .column = 1, .newLine = 1});
   DoorPrint(door, "What did you score? ", {.fg = 14, .row = 4, .column = 1});
-  DoorInput(door, 8, 60, 15, 0);
-  const double score = LeadingNumber(door.session.lastInput);
+  const double score = LeadingNumber(DoorInput(door, 8, 60, 15, 0));
   if (latest) {
     UpdateTopTenLatest(door, score);
   } else {
@@ -78,7 +77,7 @@ int main(int argc, char** argv) {
   try {
     DoorStartup(door);
     WithErrorTrap(door, TrapModule::Game, [&] { PlayDoor(door, latest); });
-    DoorExit(door, "Y");
+    DoorExit(door, ExitMode::Goodbye);
   } catch (const ProcessEnd& end) {
     return end.status;
   }

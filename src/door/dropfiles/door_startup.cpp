@@ -38,7 +38,7 @@ void RequireSystemVersion(Door& door) {
   LocalBeep(door);
   ReportToBoard(door, "This program requires the use of DOS 3.x and above!!");
   DelaySeconds(door, 5);
-  DoorExit(door, "N");
+  DoorExit(door, ExitMode::Quiet);
 }
 
 [[noreturn]] void RefuseMissingConfiguration(Door& door) {

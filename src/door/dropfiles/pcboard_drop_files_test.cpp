@@ -269,7 +269,7 @@ TEST_F(PcboardDropFilesTest, LogoffLeavesTheLogoffRecordAndLogsTheCallWhereItSho
     fresh.clock.Advance(10 * 60);
     s.printerOn = true;
 
-    EXPECT_EQ(fresh.RunToEnd([&] { DoorExit(fresh.door, "G"); }), 0);
+    EXPECT_EQ(fresh.RunToEnd([&] { DoorExit(fresh.door, ExitMode::LogOff); }), 0);
     // The toggles, no next action, blanks; the board's bytes after the record kept.
     EXPECT_EQ(FileText(fresh.Path("PCBOARD.SYS")),
               "-1-1-1 0 " + std::string(119, ' ') + test::SamplePcboardSys().substr(128));
@@ -294,7 +294,7 @@ TEST_F(PcboardDropFilesTest, TheSysopsKeysReachTheBoard) {
   h.keyboard.PressExtended(scan::kF3);    // printer on
   h.keyboard.PressExtended(scan::kAltX);  // next action: to the operating system
   ServiceEvents(h.door);
-  EXPECT_EQ(h.RunToEnd([&] { DoorExit(h.door, "N"); }), 0);
+  EXPECT_EQ(h.RunToEnd([&] { DoorExit(h.door, ExitMode::Quiet); }), 0);
   const std::string written = FileText(h.Path("PCBOARD.SYS"));
   EXPECT_EQ(written.substr(2, 2), "-1");
   EXPECT_EQ(written.substr(8, 1), "X");
@@ -306,7 +306,7 @@ TEST_F(PcboardDropFilesTest, OnABoardWithoutNodesTheLogIsTheBasePathItself) {
   Overwrite(record, 111, "\x00"sv);
   WriteFile(h.Path("PCBOARD.SYS"), record);
   ASSERT_EQ(Read(DropFileKind::PcboardSys, "PCBOARD.SYS"), std::nullopt);
-  EXPECT_EQ(h.RunToEnd([&] { DoorExit(h.door, "G"); }), 0);
+  EXPECT_EQ(h.RunToEnd([&] { DoorExit(h.door, ExitMode::LogOff); }), 0);
   const std::string log = FileText(h.Path("CALLER"));
   ASSERT_EQ(log.size(), 4u * 64) << log;
   EXPECT_EQ(log.substr(128, 24), "06-15-26 (12:00) (0) JAN");
@@ -443,7 +443,7 @@ TEST_F(PcboardDropFilesTest, FilesThatRealPackagesWrite) {
     ExpectFields(fresh.session, c.expected);
 
     fresh.session.localMode = false;
-    EXPECT_EQ(fresh.RunToEnd([&] { DoorExit(fresh.door, "G"); }), 0)
+    EXPECT_EQ(fresh.RunToEnd([&] { DoorExit(fresh.door, ExitMode::LogOff); }), 0)
         << test::TrimmedScreenText(fresh.screen);
     std::vector<std::string> added;
     for (const auto& entry : fs::recursive_directory_iterator(fresh.directory)) {
@@ -600,7 +600,7 @@ TEST_F(PcboardDropFilesTest, ACallerLogThatIsADirectoryIsAFaultOfTheWriteBack) {
   WriteBoard();
   fs::create_directory(h.Path("CALLER2"));
   ASSERT_EQ(Read(DropFileKind::PcboardSys, "PCBOARD.SYS"), std::nullopt);
-  EXPECT_EQ(h.RunToEnd([&] { DoorExit(h.door, "G"); }), 1);
+  EXPECT_EQ(h.RunToEnd([&] { DoorExit(h.door, ExitMode::LogOff); }), 1);
   EXPECT_NE(FileText(h.Path("VANTRL.ERR")).find("ERROR #  75 "), std::string::npos);
 }
 

@@ -101,7 +101,6 @@ struct SessionRecord {
   int16_t cursorColumn = 0;
   std::string lastInput;
   bool noFinalNewLine = false;
-  bool rawText = false;
   std::string topTenHeader;
 
   // Constant texts, built at start-up

@@ -62,13 +62,12 @@ void ShowLogoffAndHangUp(Door& door) {
   DelaySeconds(door, 2);
 }
 
-void RunExitSteps(Door& door, std::string_view mode) {
+void RunExitSteps(Door& door, ExitMode mode) {
   // The drop-file writers open their own files; the one the door keeps open is the
   // configuration file, if the game has not closed it yet.
   door.configuration.reset();
-  const std::string upperMode = UpperCase(mode);
-  if (upperMode == "Y") ShowGoodbye(door);
-  if (upperMode == "G") door.session.logoffRequested = true;
+  if (mode == ExitMode::Goodbye) ShowGoodbye(door);
+  if (mode == ExitMode::LogOff) door.session.logoffRequested = true;
   WriteDropFile(door);
   if (door.session.logoffRequested) ShowLogoffAndHangUp(door);
   if (door.pendingError)
@@ -78,7 +77,14 @@ void RunExitSteps(Door& door, std::string_view mode) {
 
 }  // namespace
 
-void DoorExit(Door& door, std::string_view mode) {
+ExitMode ExitModeForLetter(std::string_view letter) {
+  const std::string upper = UpperCase(letter);
+  if (upper == "Y") return ExitMode::Goodbye;
+  if (upper == "G") return ExitMode::LogOff;
+  return ExitMode::Quiet;
+}
+
+void DoorExit(Door& door, ExitMode mode) {
   // From here on no handler may start: a second exit would write the drop file twice.
   door.events.BeginExit();
   // A fault in the write-back is the library core's to report; it ends the program

@@ -21,7 +21,7 @@ class DoorExitTest : public ::testing::Test {
     h.session.userFirstName = "Ann";
     h.session.minutesUsed = 12;
   }
-  std::optional<int> Exit(std::string_view mode) {
+  std::optional<int> Exit(ExitMode mode) {
     return h.RunToEnd([&] { DoorExit(h.door, mode); });
   }
   DoorHarness h;
@@ -32,7 +32,9 @@ TEST_F(DoorExitTest, ModesChooseGoodbyeOrLogoffAndHangUp) {
     const char* mode;
     bool goodbye;
     bool logoff;
-  } cases[] = {{"y", true, false}, {"g", false, true}, {"", false, false}, {"X", false, false}};
+  } cases[] = {{"Y", true, false},  {"y", true, false},    {"g", false, true},
+               {"G", false, true},  {"N", false, false},   {"", false, false},
+               {"X", false, false}, {"YES", false, false}, {"G ", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     DoorHarness run;
@@ -42,7 +44,7 @@ TEST_F(DoorExitTest, ModesChooseGoodbyeOrLogoffAndHangUp) {
     run.session.doorStartMinute = 12 * 60;
     run.session.dropFileKind = DropFileKind::DoorSys;
     run.session.dropFilePath = "DOOR.SYS";
-    ASSERT_EQ(run.RunToEnd([&] { DoorExit(run.door, c.mode); }), 0);
+    ASSERT_EQ(run.RunToEnd([&] { DoorExit(run.door, ExitModeForLetter(c.mode)); }), 0);
     EXPECT_TRUE(std::filesystem::exists("DOOR.SYS"));
     const std::string& sent = run.serial.Sent();
     EXPECT_EQ(sent.find("Thank you for using") != std::string::npos, c.goodbye);
@@ -60,7 +62,7 @@ TEST_F(DoorExitTest, ModesChooseGoodbyeOrLogoffAndHangUp) {
 TEST_F(DoorExitTest, HangUpWaitsAroundTheDtrDropWithTheCarrierReactionOff) {
   ArmCarrierReaction(h.door, [](Door&) {});
   Instant start = h.clock.Now();
-  ASSERT_EQ(Exit("G"), 0);
+  ASSERT_EQ(Exit(ExitMode::LogOff), 0);
   EXPECT_FALSE(h.door.events.CarrierReactionArmed());
   // Four pauses of 2 seconds of 18 ticks.
   EXPECT_NEAR(h.clock.Now() - start, 4 * 2 * 18 / Clock::kTicksPerSecond, 1e-6);
@@ -83,7 +85,7 @@ TEST_F(DoorExitTest, GoodbyeLinesAreIndentedByTheirMeasuredLength) {
     DoorHarness run;
     run.session.doorName = c.doorName;
     run.session.bbsName = c.bbsName;
-    ASSERT_EQ(run.RunToEnd([&] { DoorExit(run.door, "Y"); }), 0);
+    ASSERT_EQ(run.RunToEnd([&] { DoorExit(run.door, ExitMode::Goodbye); }), 0);
     const LocalScreen& caller = run.CallerScreen();
     test::ScreenSpot line1 = test::FindOnScreen(caller, "Thank you for using ");
     ASSERT_NE(line1.row, 0);
@@ -108,7 +110,7 @@ TEST_F(DoorExitTest, GoodbyeLinesAreIndentedByTheirMeasuredLength) {
 TEST_F(DoorExitTest, LocalLogoffShowsItsLinesButLeavesTheLineAlone) {
   h.session.localMode = true;
   h.session.baudRate = "LOCAL";
-  ASSERT_EQ(Exit("G"), 0);
+  ASSERT_EQ(Exit(ExitMode::LogOff), 0);
   EXPECT_EQ(h.serial.Sent(), "");
   EXPECT_TRUE(h.serial.DtrChanges().empty());
   EXPECT_EQ(h.serial.Closes(), 0);
@@ -119,7 +121,7 @@ TEST_F(DoorExitTest, LocalLogoffShowsItsLinesButLeavesTheLineAlone) {
 TEST_F(DoorExitTest, PendingErrorIsLoggedAfterTheWriteBack) {
   WriteTextFile("VANTRL.ERR", "earlier\r\n", WriteMode::Replace);
   h.door.pendingError = PendingError{53, 0};
-  ASSERT_EQ(Exit("N"), 0);
+  ASSERT_EQ(Exit(ExitMode::Quiet), 0);
   EXPECT_EQ(ReadWholeFile("VANTRL.ERR"),
             "earlier\r\nVantrel: ERROR #  53  AT LINE  0  ON 06-15-2026 AT 12:00:00\r\n");
 }
@@ -127,7 +129,7 @@ TEST_F(DoorExitTest, PendingErrorIsLoggedAfterTheWriteBack) {
 TEST_F(DoorExitTest, FaultInTheWriteBackIsTheLibraryCoresAndEndsTheExit) {
   h.session.dropFileKind = DropFileKind::DoorSys;
   h.session.dropFilePath = h.Path("gone/DOOR.SYS");
-  EXPECT_EQ(Exit("G"), 1);
+  EXPECT_EQ(Exit(ExitMode::LogOff), 1);
   // The banner of the library core's trap, then one line of the fault's own form: the
   // steps after the write-back (logoff lines, hang-up, close) never ran.
   EXPECT_EQ(h.screen.CellAt(8, 15), (ScreenCell{0xDB, 0x0C}));
@@ -140,7 +142,7 @@ TEST_F(DoorExitTest, FaultInTheWriteBackIsTheLibraryCoresAndEndsTheExit) {
 }
 
 TEST_F(DoorExitTest, NoPendingErrorNoLog) {
-  ASSERT_EQ(Exit("Y"), 0);
+  ASSERT_EQ(Exit(ExitMode::Goodbye), 0);
   EXPECT_FALSE(std::filesystem::exists("VANTRL.ERR"));
 }
 
@@ -148,14 +150,14 @@ TEST_F(DoorExitTest, NoHandlerRunsOnceTheExitHasBegun) {
   int ticks = 0;
   StartTimeLimitTick(h.door, [&](Door&) { ++ticks; });
   h.clock.Advance(60);  // overdue: the goodbye's output would otherwise run it
-  ASSERT_EQ(Exit("Y"), 0);
+  ASSERT_EQ(Exit(ExitMode::Goodbye), 0);
   EXPECT_EQ(ticks, 0);
 }
 
 TEST_F(DoorExitTest, ConfigurationFileIsClosedFirst) {
   WriteTextFile("QZM.CFG", "DOOR.SYS\r\n", WriteMode::Replace);
   h.door.configuration = std::make_unique<TextFileReader>("QZM.CFG");
-  ASSERT_EQ(Exit("N"), 0);
+  ASSERT_EQ(Exit(ExitMode::Quiet), 0);
   EXPECT_EQ(h.door.configuration, nullptr);
 }
 

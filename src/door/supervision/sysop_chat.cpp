@@ -39,10 +39,9 @@ void SysopChat(Door& door) {
   s.cursorRow = 3;
   s.cursorColumn = 1;
   door.screen.Locate(s.cursorRow, s.cursorColumn);
-  s.lastInput.clear();
   // Each side's typing is shown to both; ESC on the sysop's keyboard ends the chat.
-  while (s.lastInput != "\x1B") {
-    DoorInput(door, 0, 0, kChatColour, 0);
+  for (std::string typed; typed != "\x1B";) {
+    typed = DoorInput(door, 0, 0, kChatColour, 0);
     door.screen.Locate(s.cursorRow, s.cursorColumn);
   }
 

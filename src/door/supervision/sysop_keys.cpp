@@ -89,7 +89,7 @@ void ToggleSessionFlag(Door& door, bool SessionRecord::*flag) {
 }
 
 void DumpCaller(Door& door) {
-  DoorExit(door, "Y");
+  DoorExit(door, ExitMode::Goodbye);
 }
 
 void ToggleLocalDisplay(Door& door) {

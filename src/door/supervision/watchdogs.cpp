@@ -61,7 +61,7 @@ void DeleteIfPresent(const std::string& name) {
     if (clearSynchFile) DeleteIfPresent("synch.dat");
     DeleteIfPresent("GAME" + NumberText(s.nodeNumber));
   }
-  DoorExit(door, "N");
+  DoorExit(door, ExitMode::Quiet);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ void TimeLimitTick(Door& door) {
     DoorNewLine(door, 1);
     DoorPrint(door, "Sorry, but your time has expired!",
               {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
-    DoorExit(door, "Y");
+    DoorExit(door, ExitMode::Goodbye);
   }
   // The tick interrupted some other output; its cursor must be where that left it.
   door.screen.Locate(s.cursorRow, s.cursorColumn);
@@ -107,7 +107,7 @@ void CheckInactivity(Door& door, float activityTime) {
     DoorPrint(door, TimeoutMessage(s.inactivitySeconds),
               {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
     DelaySeconds(door, 3);
-    DoorExit(door, "Y");
+    DoorExit(door, ExitMode::Goodbye);
   }
 
   if (!InReopenWindow(elapsed) || !UsesSerialLine(s)) return;

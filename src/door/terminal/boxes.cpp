@@ -51,8 +51,7 @@ void DrawShadow(Door& door, int row, int first, int last) {
     if (fg < 1) fg = 8;
   }
   // What was read back is shown as it was, so marker characters in it stay literal.
-  door.session.rawText = true;
-  DoorPrint(door, text, {.fg = fg, .bg = 0, .row = row, .column = first});
+  DoorPrint(door, text, {.fg = fg, .bg = 0, .row = row, .column = first, .raw = true});
 }
 
 struct LineCharacters {

@@ -115,8 +115,7 @@ TEST_F(BoxesTest, ShadowDimsWhatIsAlreadyThere) {
   DoorPrint(h.door, "A", {.fg = 15, .row = 3, .column = 7});
   DoorPrint(h.door, "B", {.fg = 9, .row = 3, .column = 8});
   DoorPrint(h.door, "CD", {.fg = 7, .row = 4, .column = 7});
-  h.session.rawText = true;
-  DoorPrint(h.door, "E}G}I", {.fg = 10, .row = 5, .column = 4});
+  DoorPrint(h.door, "E}G}I", {.fg = 10, .row = 5, .column = 4, .raw = true});
   DrawBox(h.door, {.top = 2, .left = 2, .bottom = 4, .right = 6, .style = 1, .shadow = 1});
 
   struct Case {

@@ -56,13 +56,12 @@ void CarryWord(InputCall& call, size_t blank, bool fromCaller) {
   const int64_t column = int64_t{s.cursorColumn} - static_cast<int64_t>(s.lastInput.size()) +
                          static_cast<int64_t>(blank) + 1;
   s.cursorColumn = static_cast<int16_t>(std::clamp<int64_t>(column, 1, kWrapColumn));
-  s.rawText = true;
   PrintStyle wipe = fromCaller ? PrintStyle{.fg = call.foreground, .bg = call.background}
                                : PrintStyle{.fg = 11, .bg = 0};
+  wipe.raw = true;
   DoorPrint(door, std::string(word.size(), ' '), wipe);
   DoorNewLine(door, 1);
-  s.rawText = true;
-  DoorPrint(door, word, {.fg = call.foreground, .bg = call.background});
+  DoorPrint(door, word, {.fg = call.foreground, .bg = call.background, .raw = true});
 }
 
 // True when the character ended the input.
@@ -70,8 +69,8 @@ bool Echo(InputCall& call, char c, bool fromCaller) {
   Door& door = call.door;
   SessionRecord& s = door.session;
   s.activityTimer = ActivityStamp(door.clock);
-  s.rawText = true;
-  DoorPrint(door, std::string(1, c), {.fg = call.foreground, .bg = call.background});
+  // Typed marker characters show as typed.
+  DoorPrint(door, std::string(1, c), {.fg = call.foreground, .bg = call.background, .raw = true});
   s.lastInput += c;
   if (s.cursorColumn >= kWrapColumn) {
     size_t blank = s.lastInput.rfind(' ');
@@ -258,7 +257,8 @@ void WaitForSomething(InputCall& call) {
 
 }  // namespace
 
-void DoorInput(Door& door, int maxLength, float timeout, int foreground, int background) try {
+std::string DoorInput(Door& door, int maxLength, float timeout, int foreground,
+                      int background) try {
   SessionRecord& s = door.session;
   s.lastInput.clear();
   // Starting to wait is not activity: only keys are (and the session's start, the end
@@ -280,17 +280,17 @@ void DoorInput(Door& door, int maxLength, float timeout, int foreground, int bac
     bool found = false;
     if (!s.localMode) {
       Outcome outcome = HandleSerialByte(call, door.serial.SerialReadByte());
-      if (outcome == Outcome::kFinished) return;
+      if (outcome == Outcome::kFinished) return s.lastInput;
       found = outcome == Outcome::kHandled;
     }
     bool trappedWaiting = false;
     if (std::optional<std::string> key = PollLocalKey(door, trappedWaiting)) {
-      if (HandleLocalKey(call, *key) == Outcome::kFinished) return;
+      if (HandleLocalKey(call, *key) == Outcome::kFinished) return s.lastInput;
       found = true;
     }
     if (TimedOut(call)) {
       s.lastInput = "-1";
-      return;
+      return s.lastInput;
     }
     if (!found && !trappedWaiting) WaitForSomething(call);
   }

@@ -1,13 +1,15 @@
 #pragma once
-// The only way the door reads from the caller and the sysop's keyboard. The answer is
-// left in lastInput: typed text, "UP"/"DOWN"/"LEFT"/"RIGHT" in cursor-key mode, ESC
-// during chat, "-1" after a time-out.
+// The only way the door reads from the caller and the sysop's keyboard. The answer,
+// returned and also left in lastInput (which other operations read): typed text,
+// "UP"/"DOWN"/"LEFT"/"RIGHT" in cursor-key mode, ESC during chat, "-1" after a time-out.
+#include <string>
+
 #include "door/door.h"
 
 namespace qzm {
 
 // maxLength > 0 ends the input by itself at that length (1 = hot key); timeout in
 // seconds, 0 for none, its absolute value counts; echo colours as for DoorPrint.
-void DoorInput(Door& door, int maxLength, float timeout, int foreground, int background);
+std::string DoorInput(Door& door, int maxLength, float timeout, int foreground, int background);
 
 }  // namespace qzm

@@ -27,6 +27,14 @@ void TypeOn(DoorHarness& h, Side side, std::string_view text,
   }
 }
 
+// Runs DoorInput; what it answers is also what it left in lastInput for the operations
+// that read the record.
+std::string Input(DoorHarness& h, int maxLength, float timeout, int fg, int bg) {
+  std::string answer = DoorInput(h.door, maxLength, timeout, fg, bg);
+  EXPECT_EQ(answer, h.session.lastInput);
+  return answer;
+}
+
 const char* SideName(Side side) {
   return side == Side::kCaller ? "caller" : "sysop";
 }
@@ -50,7 +58,7 @@ TEST(DoorInput, HotKeyFromEitherSideIsEchoedAndReturned) {
     h.session.cursorColumn = 10;
     TypeOn(h, c.side, "@b");  // the marker shows as typed and ends the input at once
 
-    DoorInput(h.door, 1, 0, 14, 1);
+    Input(h, 1, 0, 14, 1);
 
     EXPECT_EQ(h.session.lastInput, "@");
     EXPECT_FALSE(h.session.noFinalNewLine);
@@ -72,7 +80,7 @@ TEST(DoorInput, EnterAloneAndBackspaceOnEmptyInput) {
     SCOPED_TRACE(SideName(side));
     DoorHarness h;
     TypeOn(h, side, "\x08\r");
-    DoorInput(h.door, 1, 0, 7, 0);
+    Input(h, 1, 0, 7, 0);
     EXPECT_EQ(h.session.lastInput, "");
     EXPECT_EQ(h.serial.Sent(), "\r\n");  // the erase sent nothing
   }
@@ -87,7 +95,7 @@ TEST(DoorInput, BackspaceErasesOnBothScreens) {
     TypeOn(h, side,
            "ab\x08"
            "c\r");
-    DoorInput(h.door, 0, 0, 15, 0);
+    Input(h, 0, 0, 15, 0);
     EXPECT_EQ(h.session.lastInput, "ac");
     const std::string sent = h.serial.Sent();
     EXPECT_EQ(sent.substr(sent.find("b") + 1, 3), "\x08 \x08");
@@ -107,7 +115,7 @@ TEST(DoorInput, OnlyBytes31To127AreTypedCharacters) {
       SCOPED_TRACE(SideName(side));
       DoorHarness h;
       TypeOn(h, side, std::string(1, c.byte) + "\r");
-      DoorInput(h.door, 0, 0, 7, 0);
+      Input(h, 0, 0, 7, 0);
       EXPECT_EQ(h.session.lastInput, c.typed ? std::string(1, c.byte) : "");
       // A NUL from the line reads like "nothing waiting"; the CR behind it is not held up.
       EXPECT_EQ(h.clock.WaitCount(), 0);
@@ -122,7 +130,7 @@ TEST(DoorInput, TheCallersEditingAndFunctionKeysAnswerNothing) {
     DoorHarness h;
     h.serial.Type(key);
     h.serial.Type("3", h.clock.Now() + 1);
-    DoorInput(h.door, 1, 30, 7, 0);
+    Input(h, 1, 30, 7, 0);
     EXPECT_EQ(h.session.lastInput, "3");
     EXPECT_EQ(h.serial.Sent().find('2'), std::string::npos);
   }
@@ -134,12 +142,12 @@ TEST(DoorInput, EveryLineEndIsOneEnterAcrossCalls) {
     SCOPED_TRACE(testing::Message() << "ending of " << ending.size() << " bytes");
     DoorHarness h;
     h.serial.Type("ab" + ending + "cd" + ending);
-    DoorInput(h.door, 0, 0, 7, 0);
+    Input(h, 0, 0, 7, 0);
     EXPECT_EQ(h.session.lastInput, "ab");
-    DoorInput(h.door, 0, 0, 7, 0);
+    Input(h, 0, 0, 7, 0);
     EXPECT_EQ(h.session.lastInput, "cd");
     // No third ENTER is left over for the next question.
-    DoorInput(h.door, 0, 5, 7, 0);
+    Input(h, 0, 5, 7, 0);
     EXPECT_EQ(h.session.lastInput, "-1");
   }
 }
@@ -151,7 +159,7 @@ TEST(DoorInput, AByteTheCarrierLookTookInIsAnsweredAtOnce) {
   // own check is the first look): the descriptor no longer shows it, only the port's
   // buffer holds it.
   h.serial.ArriveDuringCarrierLook("7", 2);
-  DoorInput(h.door, 1, 30, 7, 0);
+  Input(h, 1, 30, 7, 0);
   EXPECT_EQ(h.session.lastInput, "7");
   EXPECT_EQ(h.clock.Now(), start) << "the key waited for the time-out";
 }
@@ -175,7 +183,7 @@ TEST(DoorInput, LocalEscapeEndsTheInputOnlyInChat) {
     h.session.escReturns = c.escReturns;
     h.session.noFinalNewLine = c.noFinalNewLine;
     h.keyboard.Type("\x1Bx");
-    DoorInput(h.door, 1, 0, 7, 0);
+    Input(h, 1, 0, 7, 0);
     EXPECT_EQ(h.session.lastInput, c.expected);
     EXPECT_EQ(h.serial.Sent(), c.sent);
     if (c.escReturns) {
@@ -193,7 +201,7 @@ TEST(DoorInput, WrapCarriesTheUnfinishedWordToTheNextLine) {
     h.session.noFinalNewLine = true;
     // The ninth character lands in column 79 and brings the tracked column to 80.
     TypeOn(h, side, "well @o@kX");
-    DoorInput(h.door, 0, 0, 14, 1);
+    Input(h, 0, 0, 14, 1);
 
     EXPECT_EQ(h.session.lastInput, "well @o@k");
     EXPECT_TRUE(h.session.noFinalNewLine);
@@ -220,7 +228,7 @@ TEST(DoorInput, WithoutABlankCharactersKeepLandingInColumn80) {
   h.session.cursorRow = 2;
   h.session.cursorColumn = 78;
   h.serial.Type("abcde\r");
-  DoorInput(h.door, 0, 0, 7, 0);
+  Input(h, 0, 0, 7, 0);
   EXPECT_EQ(h.session.lastInput, "abcde");
   EXPECT_EQ(h.screen.RowText(2, 78, 80), "abe");
   EXPECT_EQ(h.CallerScreen().RowText(2, 78, 80), "abe");
@@ -230,7 +238,7 @@ TEST(DoorInput, WithoutABlankCharactersKeepLandingInColumn80) {
 TEST(DoorInput, MaxLengthEndsTheInputItself) {
   DoorHarness h;
   h.serial.Type("abcd");
-  DoorInput(h.door, 3, 0, 7, 0);
+  Input(h, 3, 0, 7, 0);
   EXPECT_EQ(h.session.lastInput, "abc");
   EXPECT_TRUE(h.serial.Sent().ends_with("\r\n"));
 }
@@ -255,7 +263,7 @@ TEST(DoorInput, TimeOutCountsOnlyOnceMoreThanItsLengthHasPassed) {
     const Instant start = h.clock.Now();
     if (c.keyAfter) h.serial.Type("a", start + *c.keyAfter);
 
-    ASSERT_EQ(h.RunToEnd([&] { DoorInput(h.door, 1, c.timeout, 7, 0); }), std::nullopt);
+    ASSERT_EQ(h.RunToEnd([&] { Input(h, 1, c.timeout, 7, 0); }), std::nullopt);
 
     EXPECT_EQ(h.session.lastInput, c.expected);
     if (std::string(c.expected) == "-1") {
@@ -293,7 +301,7 @@ TEST(DoorInput, SysopArrowsAdjustTimeAndLevelOrEndTheInput) {
     h.session.doorStartMinute = h.session.logonMinute = 720;
     h.keyboard.PressExtended(c.scanCode);
     h.keyboard.Type("\r");
-    DoorInput(h.door, 0, 0, 7, 0);
+    Input(h, 0, 0, 7, 0);
     EXPECT_EQ(h.session.lastInput, c.result ? c.result : "");
     EXPECT_EQ(h.session.timeAdjustMinutes, c.timeChange);
     EXPECT_EQ(h.session.securityLevel, 20 + c.levelChange);
@@ -315,10 +323,9 @@ TEST(DoorInput, AFaultInsideTheInputShowsTheLibrarysBanner) {
   h.session.timeAdjustMinutes = 32765;
   h.keyboard.PressExtended(scan::kDown);  // five minutes more than a 16-bit field holds
   h.keyboard.Type("\r");
-  EXPECT_EQ(h.RunToEnd([&] {
-    WithErrorTrap(h.door, TrapModule::Game, [&] { DoorInput(h.door, 0, 0, 7, 0); });
-  }),
-            1);
+  EXPECT_EQ(
+      h.RunToEnd([&] { WithErrorTrap(h.door, TrapModule::Game, [&] { Input(h, 0, 0, 7, 0); }); }),
+      1);
   EXPECT_EQ(h.screen.CellAt(8, 15).ch, 0xDB);  // the "E" of the block letters
   EXPECT_EQ(ReadWholeFile("VANTRL.ERR").substr(0, 28), "Vantrel: ERROR #  6  in Line");
   ASSERT_EQ(h.door.boardReport.size(), 1u);
@@ -332,7 +339,7 @@ TEST(DoorInput, UpArrowGivesTheCallerFiveMinutes) {
   h.session.logonMinute = 700;
   h.keyboard.PressExtended(scan::kUp);
   h.keyboard.Type("\r", h.clock.Now() + 1);
-  DoorInput(h.door, 1, 0, 7, 0);
+  Input(h, 1, 0, 7, 0);
   EXPECT_EQ(h.session.minutesRemaining, 35);
 }
 
@@ -340,7 +347,7 @@ TEST(DoorInput, HomeTogglesTheKeyHelp) {
   DoorHarness h;
   h.keyboard.PressExtended(scan::kHome);
   h.keyboard.Type("y");
-  DoorInput(h.door, 1, 0, 7, 0);
+  Input(h, 1, 0, 7, 0);
   EXPECT_TRUE(h.session.keyHelpShown);
   EXPECT_NE(h.screen.RowText(24).find("\x18 = Add Time"), std::string::npos)
       << h.screen.RowText(24);
@@ -348,7 +355,7 @@ TEST(DoorInput, HomeTogglesTheKeyHelp) {
   // The second press brings the status rows back.
   h.keyboard.PressExtended(scan::kHome);
   h.keyboard.Type("n");
-  DoorInput(h.door, 1, 0, 7, 0);
+  Input(h, 1, 0, 7, 0);
   EXPECT_FALSE(h.session.keyHelpShown);
   EXPECT_EQ(h.screen.RowText(25, 60, 68), "HOME=Help");
 }
@@ -369,7 +376,7 @@ TEST(DoorInput, ActivityIsRenewedByEveryKeyAndNotByStartingToWait) {
     h.session.activityTimer = static_cast<float>(kNoon - 100);
     const Instant start = h.clock.Now();
     if (c.key) TypeOn(h, c.side, c.key, start + 2);
-    DoorInput(h.door, 0, 5, 7, 0);
+    Input(h, 0, 5, 7, 0);
     EXPECT_EQ(h.session.lastInput, "-1");
     // What the inactivity check measures from: the key, never the start of the wait or
     // its time-out.
@@ -387,7 +394,7 @@ TEST(DoorInput, AnIdleCallerAtARepeatedQuestionEndsAfterTheLimit) {
     const Instant start = h.clock.Now();
     std::optional<int> status = h.RunToEnd([&] {
       for (int asked = 0; asked < 100; ++asked) {
-        DoorInput(h.door, 1, timeout, 7, 0);
+        Input(h, 1, timeout, 7, 0);
         ASSERT_EQ(h.session.lastInput, "-1");
       }
     });
@@ -407,7 +414,7 @@ TEST(DoorInput, AKeyEvery170SecondsKeepsTheCallerIn) {
   std::optional<int> status = h.RunToEnd([&] {
     int answered = 0;
     while (answered < 5) {
-      DoorInput(h.door, 1, 30, 7, 0);
+      Input(h, 1, 30, 7, 0);
       if (h.session.lastInput == "x") ++answered;
     }
   });
@@ -422,7 +429,7 @@ TEST(DoorInput, AKeyAtAFractionOfASecondIsNotADayOld) {
   h.session.inactivitySeconds = 180;
   h.keyboard.Type("a", h.clock.Now() + 1);
   h.keyboard.Type("b", h.clock.Now() + 10);
-  ASSERT_EQ(h.RunToEnd([&] { DoorInput(h.door, 2, 0, 7, 0); }), std::nullopt);
+  ASSERT_EQ(h.RunToEnd([&] { Input(h, 2, 0, 7, 0); }), std::nullopt);
   EXPECT_EQ(h.session.lastInput, "ab");
   EXPECT_LE(h.session.activityTimer, h.clock.SecondsSinceMidnight());
 }
@@ -435,7 +442,7 @@ TEST(DoorInput, CarrierIsCheckedBeforeInactivity) {
   h.session.activityTimer = static_cast<float>(kNoon - 200);
   h.serial.Type("a");
   h.serial.DropCarrier();
-  EXPECT_EQ(h.RunToEnd([&] { DoorInput(h.door, 1, 0, 7, 0); }), 0);
+  EXPECT_EQ(h.RunToEnd([&] { Input(h, 1, 0, 7, 0); }), 0);
   EXPECT_EQ(h.screen.RowText(10, 20, 35), "Carrier lost ...");
   for (int row = 1; row <= 23; ++row)
     EXPECT_EQ(h.screen.RowText(row).find("Keyboard timeout"), std::string::npos) << row;
@@ -449,7 +456,7 @@ TEST(DoorInput, AnIdleInputSleepsUntilTheMomentsThatMatter) {
   StartTimeLimitTick(h.door, [&](Door&) { ++ticks; });
   const Instant start = h.clock.Now();
 
-  std::optional<int> status = h.RunToEnd([&] { DoorInput(h.door, 1, 0, 7, 0); });
+  std::optional<int> status = h.RunToEnd([&] { Input(h, 1, 0, 7, 0); });
 
   ASSERT_TRUE(status.has_value());
   EXPECT_NE(h.serial.Sent().find("Keyboard timeout after 3.0 minutes"), std::string::npos);
@@ -472,7 +479,7 @@ TEST(DoorInput, ATrappedKeyIsLeftForItsHandler) {
   const Instant start = h.clock.Now();
   h.keyboard.PressExtended(scan::kF10, start + 0.5);
   h.keyboard.Type("a", start + 5);
-  DoorInput(h.door, 1, 0, 7, 0);
+  Input(h, 1, 0, 7, 0);
   EXPECT_EQ(chats, 1);
   EXPECT_EQ(h.session.lastInput, "a");
 }
@@ -488,7 +495,7 @@ TEST(DoorInput, AHangUpAskedForDuringAPassEndsTheSessionWithoutWaiting) {
     throw ProcessEnd{0};
   });
   const Instant start = h.clock.Now();
-  EXPECT_EQ(h.RunToEnd([&] { DoorInput(h.door, 1, 0, 7, 0); }), 0);
+  EXPECT_EQ(h.RunToEnd([&] { Input(h, 1, 0, 7, 0); }), 0);
   EXPECT_EQ(losses, 1);
   EXPECT_EQ(h.clock.Now(), start) << "waited for a time-out first";
 }

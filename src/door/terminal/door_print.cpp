@@ -88,7 +88,7 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try 
   if (!s.colourMode) fg = 15, bg = 0;
 
   std::optional<HighlightSplit> pair;
-  if (!s.rawText) pair = FindHighlight(text);
+  if (!style.raw) pair = FindHighlight(text);
   int highlight = 15;
   if (pair) highlight = s.colourMode ? pair->colour : 15;
 
@@ -146,7 +146,6 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try 
   if (style.blink && !s.localMode && s.ansiMode) SendToCaller(door, s.escapeChar + "[0m");
 
   door.screen.SetColour(15, 0);
-  s.rawText = false;
   door.screen.Present();
 } catch (const RuntimeFault& fault) {
   HandleTrappedFault(door, TrapModule::LibraryCore, fault);

@@ -18,6 +18,7 @@ struct PrintStyle {
   int newLine = 0;   // nonzero: a line end after the text
   int centre = 0;    // 1: the column is computed to centre the text
   int caseMode = 0;  // 1 upper case, -1 lower case
+  bool raw = false;  // marker characters show as they are (an echo, a screen read back)
 };
 
 void DoorPrint(Door& door, std::string_view text, const PrintStyle& style = {});

@@ -77,10 +77,10 @@ TEST_F(DoorPrintTest, MarkerRules) {
   }
 }
 
-TEST_F(DoorPrintTest, RawTextIsPrintedAsGivenOnceThenMarkersWorkAgain) {
-  h.session.rawText = true;
-  EXPECT_EQ(Sent("}", {.fg = 10, .row = 1, .column = 5}), E + "[1;5f" + E + "[1;32;40m}");
-  EXPECT_FALSE(h.session.rawText);
+TEST_F(DoorPrintTest, RawTextIsPrintedAsGivenAndMarkersWorkInTheNextPrint) {
+  EXPECT_EQ(Sent("}x}", {.fg = 10, .row = 1, .column = 5, .raw = true}),
+            E + "[1;5f" + E + "[1;32;40m}x}");
+  EXPECT_EQ(h.screen.RowText(1, 5, 7), "}x}");
   EXPECT_EQ(Sent("}x}", {.fg = 10, .row = 1, .column = 5}),
             E + "[1;5f" + E + "[1;32;40m" + E + "[1;37;40mx" + E + "[0m" + E + "[1;32;40m");
 }

@@ -112,8 +112,7 @@ void ShowTopTenBulletin(Door& door, std::string_view ask) {
   if (UpperCase(ask) == "Y") {
     DoorPrint(door, std::string(16, ' ') + "Would you like to see the Top Ten List? [Y/n] > ",
               {.fg = 14, .bg = 0, .row = 11, .column = 1});
-    DoorInput(door, 1, 0, 10, 0);
-    if (UpperCase(door.session.lastInput) == "N") return;
+    if (UpperCase(DoorInput(door, 1, 0, 10, 0)) == "N") return;
   }
   const std::optional<std::vector<std::string>> lines = ListToShow(DataFileName(door));
   if (!lines || lines->empty()) return SayNotFound(door);
