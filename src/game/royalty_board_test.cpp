@@ -189,7 +189,7 @@ TEST_F(RoyaltyBoardTest, NamesReachBoardAndBulletinsWithoutControlBytesOrCodes) 
     const std::string sent = h.serial.TakeSent();
     EXPECT_EQ(sent.find("\x1B]"), std::string::npos);
     EXPECT_EQ(sent.find("\x1B[5m"), std::string::npos);
-    EXPECT_EQ(sent.find("\x07"), std::string::npos);
+    EXPECT_EQ(sent.find('\x07'), std::string::npos);
     EXPECT_NE(sent.find("X [2J ]0;pwn "), std::string::npos);
     EXPECT_NE(sent.find("Y [5mBlink"), std::string::npos);
     std::vector<std::string> bulletins = {ReadWholeFile(game.settings.bulletinPath)};

@@ -15,7 +15,8 @@ TtySerialPort::TtySerialPort(std::optional<std::string> devicePath)
     : devicePath_(std::move(devicePath)) {}
 
 TtySerialPort::~TtySerialPort() {
-  if (open_) SerialClose();
+  // Named, as no override runs once destruction has begun.
+  if (open_) TtySerialPort::SerialClose();
 }
 
 std::string TtySerialPort::DeviceForPort(int port) {

@@ -59,6 +59,7 @@ constexpr int kInheritedAs = 3;
 ChildProcess::ChildProcess(const ProcessStart& start) {
   std::vector<std::string> arguments = start.arguments;
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   // Built before the fork: the child may only make async-signal-safe calls.

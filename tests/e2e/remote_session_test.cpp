@@ -215,7 +215,7 @@ TEST_F(RemoteSessionTest, EscapeSequencesInANameReachNeitherTheFilesNorTheNextCa
     const std::string text = directory_->Read(bulletin);
     EXPECT_NE(text.find("Evil [2J ]0;owned  [5m Name"), std::string::npos);
     EXPECT_EQ(text.find("\x1B]"), std::string::npos);
-    EXPECT_EQ(text.find("\x07"), std::string::npos);
+    EXPECT_EQ(text.find('\x07'), std::string::npos);
   }
   EXPECT_EQ(directory_->Read("QZM.LOG").find('\x1B'), std::string::npos);
 

@@ -25,7 +25,7 @@ TEST(StartUpRefusalTest, EndsWithFailureSaysWhyOnStandardErrorAndLeavesTheDropFi
     bool logged;           // a line in VANTRL.ERR as well
     int bankRecords = -1;  // MASTER.DAT cut to that many records; -1: the whole bank
   };
-  const std::string garbage = std::string("\x01\xFF\x1B[2J", 7) + std::string(300, 'x') + "\r\n";
+  const std::string garbage = std::string("\x01\xFF\x1B[2J\0", 7) + std::string(300, 'x') + "\r\n";
   const Case cases[] = {
       {"no configuration path",
        {"--local-console", "off"},

@@ -300,7 +300,7 @@ TEST_F(TransportTest, RawTelnetCallerPlaysThroughItsClientsNegotiation) {
   // A client's opening talk, then keys with options and a subnegotiation between them.
   line_->Type("\xFF\xFB\x18\xFF\xFB\x1F\xFF\xFD\x01\xFF\xFD\x03");
   ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
-  line_->Type(std::string("\xFF\xFA\x1F\x00\x50\x00\x18\xFF\xF0\r", 11));
+  line_->Type(std::string("\xFF\xFA\x1F\x00\x50\x00\x18\xFF\xF0\r\0", 11));
   ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
   line_->Type("\xFF\xF1n");
   ASSERT_NO_FATAL_FAILURE(Expect(kMenuPrompt));

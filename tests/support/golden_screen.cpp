@@ -202,7 +202,8 @@ std::optional<ScreenState> Parse(const std::string& form, std::string& error) {
     return std::nullopt;
   }
   state.cursorVisible = std::string_view(shown) == "shown";
-  const size_t count = static_cast<size_t>(state.rows.last - state.rows.first + 1);
+  const int rowCount = state.rows.last - state.rows.first + 1;
+  const size_t count = static_cast<size_t>(rowCount);
   if (state.rows.first < 1 || state.rows.last > LocalScreen::kRows ||
       state.rows.last < state.rows.first || lines.size() != 4 + 2 * count ||
       !lines[1].starts_with("legend") || lines[2] != "text" || lines[3 + count] != "attributes") {

@@ -23,7 +23,7 @@ class BankRoundTripTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  int Run(std::vector<std::string> args) {
+  int Run(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     int status = RunQzmbank(args, out, err);
     out_ = out.str();
@@ -140,7 +140,9 @@ TEST_F(BankRoundTripTest, CheckSeparatesWarningsFromErrorsAndSumsUp) {
 // Records the sources would never produce, as an old board's bank may hold them.
 TEST(BankDumpTest, OddRecordsComeBackByteForByte) {
   std::vector<std::string> image(kBankRecords, std::string(153, ' '));
-  auto put = [&](int number, QuestionRecord record) { image[number - 1] = EncodeRecord(record); };
+  auto put = [&](int number, const QuestionRecord& record) {
+    image[number - 1] = EncodeRecord(record);
+  };
   auto answers = [](char key) {
     QuestionRecord r;
     r.answerText = {"one", "two", "three", "four"};

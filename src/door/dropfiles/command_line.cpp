@@ -33,7 +33,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   size_t at = FindSwitch(text);
   if (at != std::string::npos) {
     char digit = text[at + 1];
-    parsed.comIrq = digit >= '0' && digit <= '9' ? static_cast<int16_t>(digit - '0') : 0;
+    parsed.comIrq = digit >= '0' && digit <= '9' ? static_cast<int16_t>(digit - '0') : int16_t{0};
     // Whatever follows the switch is not part of the path either.
     text.erase(at);
   }

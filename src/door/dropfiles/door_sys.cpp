@@ -111,7 +111,7 @@ void ParseDoorSys(std::string_view bytes, SessionRecord& s) {
   if (s.comPort == 0) s.baudRate = "LOCAL";
   // The data bits go back as their text; the number is only for a look at it.
   const int64_t bits = LenientNumber(s.parityText);
-  s.dataBits = bits >= 0 && bits <= 0x7FFF ? static_cast<int16_t>(bits) : 0;
+  s.dataBits = bits >= 0 && bits <= 0x7FFF ? static_cast<int16_t>(bits) : int16_t{0};
   s.colourMode = s.graphicsText == "GR";
   s.isSysop = s.userRecordNumber == 1;
   s.logonMinute = MinuteOfDayFromTime(s.logonTime);
@@ -131,11 +131,10 @@ std::string FormatDoorSys(const SessionRecord& s) {
 }
 
 void ReadDoorSys(Door& door) {
-  ReadTextDropFile(door, door.session.dropFilePath,
-                   {.kind = DropFileKind::DoorSys, .minimumBytes = kMinimumBytes},
-                   [&](std::string_view bytes, const ReadContext&) {
-                     ParseDoorSys(bytes, door.session);
-                   });
+  ReadTextDropFile(
+      door, door.session.dropFilePath,
+      {.kind = DropFileKind::DoorSys, .minimumBytes = kMinimumBytes},
+      [&](std::string_view bytes, const ReadContext&) { ParseDoorSys(bytes, door.session); });
 }
 
 void WriteDoorSys(Door& door) {

@@ -56,11 +56,11 @@ void ParseDorInfoDef(std::string_view bytes, const ReadContext& context, Session
   }
   s.colourMode = TrimLeft(s.graphicsText) != "0";
   // Packages that write the handle alone leave the last name empty.
-  s.userName = TrimField(s.userLastName).empty() ? s.userFirstName
-                                                 : s.userFirstName + " " + s.userLastName;
+  s.userName =
+      TrimField(s.userLastName).empty() ? s.userFirstName : s.userFirstName + " " + s.userLastName;
   const std::string name = Right(context.path, 12);
   const char node = name.size() >= 8 ? name[7] : '0';
-  s.nodeNumber = node >= '1' && node <= '9' ? static_cast<int16_t>(node - '0') : 1;
+  s.nodeNumber = node >= '1' && node <= '9' ? static_cast<int16_t>(node - '0') : int16_t{1};
   s.localDisplay = true;
   s.lockedBaudRate = s.baudRate;
   s.logonTime = TimeHhMm(context.hours, context.minutes);

@@ -98,7 +98,7 @@ TEST(DoorInput, BackspaceErasesOnBothScreens) {
     Input(h, 0, 0, 15, 0);
     EXPECT_EQ(h.session.lastInput, "ac");
     const std::string sent = h.serial.Sent();
-    EXPECT_EQ(sent.substr(sent.find("b") + 1, 3), "\x08 \x08");
+    EXPECT_EQ(sent.substr(sent.find('b') + 1, 3), "\x08 \x08");
     EXPECT_EQ(h.screen.RowText(3, 20, 22), "ac ");
     EXPECT_EQ(h.CallerScreen().RowText(3, 20, 22), "ac ");
   }
@@ -137,7 +137,7 @@ TEST(DoorInput, TheCallersEditingAndFunctionKeysAnswerNothing) {
 }
 
 TEST(DoorInput, EveryLineEndIsOneEnterAcrossCalls) {
-  for (std::string ending :
+  for (const std::string& ending :
        {std::string("\r\n"), std::string("\r\0", 2), std::string("\r"), std::string("\n")}) {
     SCOPED_TRACE(testing::Message() << "ending of " << ending.size() << " bytes");
     DoorHarness h;
