@@ -25,8 +25,9 @@ void BuildConstantTexts(SessionRecord& s) {
   s.keyDelete = ExtendedKey(scan::kDelete);
 }
 
-Door::Door(Clock& clock, SerialPort& serial, LocalScreen& screen, LocalKeyboard& keyboard)
-    : clock(clock), serial(serial), screen(screen), keyboard(keyboard) {
+Door::Door(Clock& clock_in, SerialPort& serial_in, LocalScreen& screen_in,
+           LocalKeyboard& keyboard_in)
+    : clock(clock_in), serial(serial_in), screen(screen_in), keyboard(keyboard_in) {
   // Start-up builds these again; having them from the first moment means output
   // before start-up (and in tests) already ends lines properly.
   BuildConstantTexts(session);

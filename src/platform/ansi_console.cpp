@@ -98,9 +98,9 @@ class AnsiConsole {
       else if (value == 5)
         attr |= 0x80;
       else if (value == 22)
-        attr &= ~0x08;
+        attr = static_cast<uint8_t>(attr & ~0x08);
       else if (value == 25)
-        attr &= ~0x80;
+        attr = static_cast<uint8_t>(attr & ~0x80);
       else if (value == 7)
         attr = static_cast<uint8_t>((attr & 0x88) | ((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
       else if (value >= 30 && value <= 37)

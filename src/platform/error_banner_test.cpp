@@ -47,7 +47,8 @@ TEST_F(ErrorBannerTest, PaintsSetDotsWithTheFillAndLeavesEverythingElse) {
   }
   EXPECT_GT(painted, 6 * 8);
   // The E's top bar starts at the corner: the leftmost dot is the high bit.
-  EXPECT_EQ(screen_.RowText(8, 15, 22), "*******" + std::string(1, Before(8, 22).ch));
+  EXPECT_EQ(screen_.RowText(8, 15, 22),
+            "*******" + std::string(1, static_cast<char>(Before(8, 22).ch)));
 }
 
 TEST_F(ErrorBannerTest, FillIsTheFirstCharacterOrTheFullBlock) {

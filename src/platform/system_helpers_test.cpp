@@ -169,7 +169,8 @@ class RunShellTest : public testing::Test {
     ::close(out[1]);
     std::string output;
     char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+      output.append(buffer, static_cast<size_t>(n));
     ::close(out[0]);
     return {status, output};
   }

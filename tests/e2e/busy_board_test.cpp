@@ -35,12 +35,12 @@ TEST(BusyBoardTest, NodesStartingTogetherOnANewInstallationAllReachTheWelcome) {
       ASSERT_TRUE(doors.back()->Started());
       lines.back()->ReleaseDoorFd();
     }
-    for (int node = 0; node < kNodes; ++node) {
+    for (size_t node = 0; node < lines.size(); ++node) {
       SCOPED_TRACE("node " + std::to_string(node));
       EXPECT_TRUE(lines[node]->WaitFor("to Continue", deadline)) << lines[node]->Tail();
       lines[node]->HangUp();
     }
-    for (int node = 0; node < kNodes; ++node) {
+    for (size_t node = 0; node < doors.size(); ++node) {
       SCOPED_TRACE("node " + std::to_string(node));
       const std::optional<int> status = doors[node]->WaitForExit(deadline);
       ASSERT_TRUE(status.has_value()) << "the door did not end";

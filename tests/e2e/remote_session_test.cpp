@@ -365,8 +365,8 @@ TEST_P(DropFileFormatTest, StartsASessionToTheMenuAndIsWrittenBackAfterQ) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextFormats, DropFileFormatTest, testing::ValuesIn(kFormats),
-                         [](const testing::TestParamInfo<DropFileFormat>& info) {
-                           std::string name = info.param.sample;
+                         [](const testing::TestParamInfo<DropFileFormat>& instance) {
+                           std::string name = instance.param.sample;
                            std::erase(name, '.');
                            return name;
                          });

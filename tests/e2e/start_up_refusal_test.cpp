@@ -114,7 +114,9 @@ TEST(StartUpRefusalTest, EndsWithFailureSaysWhyOnStandardErrorAndLeavesTheDropFi
       directory.Write("QZM.CFG", c.config);
     }
     if (c.bankRecords >= 0)
-      directory.Write("MASTER.DAT", directory.Read("MASTER.DAT").substr(0, 153 * c.bankRecords));
+      directory.Write(
+          "MASTER.DAT",
+          directory.Read("MASTER.DAT").substr(0, 153 * static_cast<size_t>(c.bankRecords)));
     doorSysBefore.push_back(directory.Read("DOOR.SYS"));
     errors.push_back(std::make_unique<CapturedStream>());
     ProcessStart start = QzmStart(directory, c.arguments);

@@ -79,7 +79,7 @@ TEST(BuildBankTest, PlacesSubjectsAtTheirRangesAndFillsTheRestWithBlanks) {
   BankImage image = BuildBank(entries);
   ASSERT_TRUE(image.errors.empty());
   ASSERT_EQ(image.bytes.size(), 267750u);
-  auto record = [&](int n) { return image.bytes.substr(153 * (n - 1), 153); };
+  auto record = [&](int n) { return image.bytes.substr(153 * static_cast<size_t>(n - 1), 153); };
   EXPECT_EQ(record(1), PadRight("Only potpourri?", 72) +
                            "r0                  w0                  "
                            "x0                  y0                  1");

@@ -112,7 +112,7 @@ void CheckSubjectCounts(std::vector<Diagnostic>& problems, const std::vector<Ban
     std::string records =
         "records " + std::to_string(range.firstRecord) + "-" + std::to_string(range.lastRecord);
     if (count > range.Size()) {
-      problems.push_back({mine[range.Size()]->question,
+      problems.push_back({mine[static_cast<size_t>(range.Size())]->question,
                           SubjectLabel(range) + " holds " + std::to_string(range.Size()) +
                               " questions (" + records + "); this is question " +
                               std::to_string(range.Size() + 1) + " of " + std::to_string(count)});
@@ -182,7 +182,7 @@ CheckReport CheckMasterFile(const std::string& file, std::string_view bytes) {
   for (const auto& range : kSubjects) {
     int blankFrom = 0;
     for (int number = range.firstRecord; number <= std::min(range.lastRecord, count); ++number) {
-      const QuestionRecord& record = records[number - 1];
+      const QuestionRecord& record = records[static_cast<size_t>(number - 1)];
       bool blank = IsBlank(record);
       if (blank && blankFrom == 0) blankFrom = number;
       bool runEnds = blankFrom > 0 && (!blank || number == std::min(range.lastRecord, count));

@@ -26,7 +26,9 @@ std::string Block(const QuestionRecord& record) {
   char key = record.correctAnswer;
   bool keyIsDigit = key >= '1' && key <= '4';
   for (int i = 0; i < 4; ++i)
-    out += MarkedLine(keyIsDigit && key - '1' == i ? "+" : "-", record.answerText[i]) + "\n";
+    out += MarkedLine(keyIsDigit && key - '1' == i ? "+" : "-",
+                      record.answerText[static_cast<size_t>(i)]) +
+           "\n";
   if (!keyIsDigit)
     out += MarkedLine("key", key == ' ' ? std::string() : std::string(1, key)) + "\n";
   return out;
@@ -40,7 +42,8 @@ std::string RecordSpan(int first, int last) {
 
 std::string DumpSubject(const std::vector<QuestionRecord>& records, const SubjectRange& range) {
   auto recordAt = [&](int number) {
-    return number <= static_cast<int>(records.size()) ? records[number - 1] : QuestionRecord{};
+    return number <= static_cast<int>(records.size()) ? records[static_cast<size_t>(number - 1)]
+                                                      : QuestionRecord{};
   };
   int last = range.lastRecord;
   while (last >= range.firstRecord && IsBlank(recordAt(last))) --last;

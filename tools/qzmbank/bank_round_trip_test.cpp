@@ -63,7 +63,7 @@ TEST_F(BankRoundTripTest, BuildEncodesCp437AndDumpGivesTheSourceBack) {
             std::string::npos);
   std::string bytes = ReadWholeFile(Path("MASTER.DAT"));
   ASSERT_EQ(bytes.size(), 267750u);
-  auto record = [&](int n) { return bytes.substr(153 * (n - 1), 153); };
+  auto record = [&](int n) { return bytes.substr(153 * static_cast<size_t>(n - 1), 153); };
   EXPECT_EQ(record(1),
             "Which German word, as in \x81"
             "ber-cool, do English speakers borrow for over?" +
@@ -141,7 +141,7 @@ TEST_F(BankRoundTripTest, CheckSeparatesWarningsFromErrorsAndSumsUp) {
 TEST(BankDumpTest, OddRecordsComeBackByteForByte) {
   std::vector<std::string> image(kBankRecords, std::string(153, ' '));
   auto put = [&](int number, const QuestionRecord& record) {
-    image[number - 1] = EncodeRecord(record);
+    image[static_cast<size_t>(number - 1)] = EncodeRecord(record);
   };
   auto answers = [](char key) {
     QuestionRecord r;
@@ -203,7 +203,8 @@ TEST(BankDumpTest, OddRecordsComeBackByteForByte) {
   ASSERT_EQ(rebuilt.bytes.size(), bytes.size());
   for (int n = 1; n <= kBankRecords; ++n) {
     SCOPED_TRACE(n);
-    ASSERT_EQ(rebuilt.bytes.substr(153 * (n - 1), 153), bytes.substr(153 * (n - 1), 153));
+    const size_t at = 153 * static_cast<size_t>(n - 1);
+    ASSERT_EQ(rebuilt.bytes.substr(at, 153), bytes.substr(at, 153));
   }
 }
 

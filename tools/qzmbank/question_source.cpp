@@ -162,7 +162,7 @@ class Parser {
     if (!block_.open) return Error(line, "answer outside a question; a question starts with 'Q'");
     if (block_.answers == 4) return Error(line, "fifth answer; a question has four");
     int index = block_.answers++;
-    block_.entry.answers[index] = At(line);
+    block_.entry.answers[static_cast<size_t>(index)] = At(line);
     if (right) {
       ++block_.rights;
       block_.rightIndex = index;
@@ -172,7 +172,7 @@ class Parser {
     if (bytes->size() > kAnswerWidth)
       return Error(line,
                    "answer is " + std::to_string(bytes->size()) + " characters; at most 20 fit");
-    block_.entry.record.answerText[index] = *bytes;
+    block_.entry.record.answerText[static_cast<size_t>(index)] = *bytes;
   }
 
   void Key(int line, std::string_view text) {

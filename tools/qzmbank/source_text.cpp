@@ -24,7 +24,7 @@ std::string DescribeBadCharacter(std::string_view text) {
                   : (lead >> 3) == 30 ? 4
                                       : 0;
   if (length == 0 || length > text.size()) return "invalid UTF-8 (byte 0x" + Hex(lead, 2) + ")";
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  auto code = static_cast<char32_t>(length == 1 ? lead : lead & (0x7F >> length));
   for (size_t k = 1; k < length; ++k) {
     auto next = static_cast<uint8_t>(text[k]);
     if ((next & 0xC0) != 0x80) return "invalid UTF-8 (byte 0x" + Hex(lead, 2) + ")";

@@ -140,9 +140,10 @@ TEST(ErrorTrap, OnlyTheLibraryCoreShowsTheBanner) {
         int index = (column - 15) / 8;
         bool dot = false;
         if (column >= 15 && index < static_cast<int>(word.size())) {
-          const BannerGlyphRows* glyph = BannerGlyph(static_cast<uint8_t>(word[index]));
+          const BannerGlyphRows* glyph =
+              BannerGlyph(static_cast<uint8_t>(word[static_cast<size_t>(index)]));
           ASSERT_NE(glyph, nullptr);
-          dot = ((*glyph)[r] & (0x80 >> ((column - 15) % 8))) != 0;
+          dot = ((*glyph)[static_cast<size_t>(r)] & (0x80 >> ((column - 15) % 8))) != 0;
         }
         const ScreenCell& cell = h.screen.CellAt(8 + r, column);
         if (dot) {

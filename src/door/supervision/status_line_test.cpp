@@ -132,9 +132,10 @@ TEST_F(StatusLineTest, TitleKeepsTwoBlanksAfterALongName) {
     SCOPED_TRACE(c.nameLength);
     s.userName = std::string(c.nameLength, 'n');
     UpdateStatusLine(h.door);
-    EXPECT_EQ(
-        h.screen.RowText(24, 11, c.titleColumn + 20),
-        s.userName + std::string(c.titleColumn - 11 - c.nameLength, ' ') + "Quizmere Trivia v2.10");
+    EXPECT_EQ(h.screen.RowText(24, 11, c.titleColumn + 20),
+              s.userName +
+                  std::string(static_cast<size_t>(c.titleColumn - 11) - c.nameLength, ' ') +
+                  "Quizmere Trivia v2.10");
   }
 }
 
