@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
+#include "base/bounded_read.h"
 #include "base/file_lookup.h"
 #include "base/runtime_fault.h"
 
@@ -41,28 +43,7 @@ void FileFault(int number, const std::string& file, int err, int line) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) FileFault(FaultNumberForErrno(errno), path, errno);
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    FileFault(kPathFileAccessError, path, EISDIR);
-  }
-  std::string content;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      FileFault(FaultNumberForErrno(err), path, err);
-    }
-    if (n == 0) break;
-    content.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return content;
+  return ReadFileAtMost(path, std::numeric_limits<size_t>::max());
 }
 
 std::vector<std::string> SplitLines(std::string_view content) {
