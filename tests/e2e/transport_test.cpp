@@ -213,30 +213,17 @@ std::string CaseName(const testing::TestParamInfo<HangUpCase>& info) {
   return info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(StdioOnPty, HangUpTest,
-                         testing::Values(HangUpCase{Way::StdioOnPty, HangUp::Sighup, "Sighup"},
-                                         HangUpCase{Way::StdioOnPty, HangUp::Sigterm, "Sigterm"},
-                                         HangUpCase{Way::StdioOnPty, HangUp::EndOfFile,
-                                                    "EndOfFile"}),
-                         CaseName);
-INSTANTIATE_TEST_SUITE_P(
-    InheritedSocket, HangUpTest,
-    testing::Values(HangUpCase{Way::InheritedSocket, HangUp::Sighup, "Sighup"},
-                    HangUpCase{Way::InheritedSocket, HangUp::Sigterm, "Sigterm"},
-                    HangUpCase{Way::InheritedSocket, HangUp::EndOfFile, "EndOfFile"}),
-    CaseName);
-INSTANTIATE_TEST_SUITE_P(ConnectTcp, HangUpTest,
-                         testing::Values(HangUpCase{Way::ConnectTcp, HangUp::Sighup, "Sighup"},
-                                         HangUpCase{Way::ConnectTcp, HangUp::Sigterm, "Sigterm"},
-                                         HangUpCase{Way::ConnectTcp, HangUp::EndOfFile,
-                                                    "EndOfFile"}),
-                         CaseName);
-INSTANTIATE_TEST_SUITE_P(UnixSocket, HangUpTest,
-                         testing::Values(HangUpCase{Way::UnixSocket, HangUp::Sighup, "Sighup"},
-                                         HangUpCase{Way::UnixSocket, HangUp::Sigterm, "Sigterm"},
-                                         HangUpCase{Way::UnixSocket, HangUp::EndOfFile,
-                                                    "EndOfFile"}),
-                         CaseName);
+// Each way the board hands the caller over, hung up in each of the three ways.
+testing::internal::ParamGenerator<HangUpCase> HangUpsOf(Way way) {
+  return testing::Values(HangUpCase{way, HangUp::Sighup, "Sighup"},
+                         HangUpCase{way, HangUp::Sigterm, "Sigterm"},
+                         HangUpCase{way, HangUp::EndOfFile, "EndOfFile"});
+}
+
+INSTANTIATE_TEST_SUITE_P(StdioOnPty, HangUpTest, HangUpsOf(Way::StdioOnPty), CaseName);
+INSTANTIATE_TEST_SUITE_P(InheritedSocket, HangUpTest, HangUpsOf(Way::InheritedSocket), CaseName);
+INSTANTIATE_TEST_SUITE_P(ConnectTcp, HangUpTest, HangUpsOf(Way::ConnectTcp), CaseName);
+INSTANTIATE_TEST_SUITE_P(UnixSocket, HangUpTest, HangUpsOf(Way::UnixSocket), CaseName);
 
 TEST_F(TransportTest, Door32SysSocketHandleSelectsTheSocketAndIsWrittenBack) {
   const std::string door32 = Door32Sys("2", "3");
