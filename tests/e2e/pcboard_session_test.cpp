@@ -64,9 +64,7 @@ class PcboardSessionTest : public testing::Test {
     ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
     line_->Type("Q");
     ASSERT_NO_FATAL_FAILURE(Expect("Thank you for using"));
-    const std::optional<int> exited = door_->WaitForExit(deadline_);
-    ASSERT_TRUE(exited.has_value()) << "the door did not end\n" << line_->Tail();
-    EXPECT_EQ(*exited, 0) << line_->Tail();
+    ASSERT_NO_FATAL_FAILURE(ExpectDoorExit(*door_, *line_, 0, deadline_));
     endMinute_ = MinuteOfDayNow();
   }
 

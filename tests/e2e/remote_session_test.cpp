@@ -81,11 +81,7 @@ class RemoteSessionTest : public testing::Test {
     ASSERT_NO_FATAL_FAILURE(Expect(kMenuPrompt));
   }
 
-  void ExpectExitStatus(int status) {
-    const std::optional<int> exited = door_->WaitForExit(deadline_);
-    ASSERT_TRUE(exited.has_value()) << "the door did not end\n" << line_->Tail();
-    EXPECT_EQ(*exited, status) << line_->Tail();
-  }
+  void ExpectExitStatus(int status) { ExpectDoorExit(*door_, *line_, status, deadline_); }
 
   // The drop file as the door wrote it back for the BBS.
   void ExpectDoorSysWrittenBack() {

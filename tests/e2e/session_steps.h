@@ -2,6 +2,7 @@
 // Steps of a caller's session that many end-to-end tests take on their way to what they
 // test. Each fails the test fatally, with what the line received last, when the door does
 // not answer in time; call them inside ASSERT_NO_FATAL_FAILURE.
+#include <optional>
 #include <string_view>
 
 #include "e2e/caller_line.h"
@@ -14,6 +15,8 @@ inline constexpr std::string_view kGuessPrompt = " Enter your guess (1/2/3/4/<Q>
 
 // Waits for the text on the caller's line.
 void ExpectOnLine(CallerLine& line, std::string_view text, Deadline deadline);
+// The door ends by the deadline with that status.
+void ExpectDoorExit(ChildProcess& door, const CallerLine& line, int status, Deadline deadline);
 // From the welcome screen's Enter prompt through the declined instructions to the
 // category menu.
 void ReachCategoryMenu(CallerLine& line, Deadline deadline);

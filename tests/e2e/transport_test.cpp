@@ -158,11 +158,7 @@ class TransportTest : public testing::Test {
         << "the key was echoed twice";
   }
 
-  void ExpectExit(int status) {
-    const std::optional<int> exited = door_->WaitForExit(deadline_);
-    ASSERT_TRUE(exited.has_value()) << "the door did not end\n" << line_->Tail();
-    EXPECT_EQ(*exited, status) << line_->Tail();
-  }
+  void ExpectExit(int status) { ExpectDoorExit(*door_, *line_, status, deadline_); }
 
   void ExpectDoorSysWrittenBack() {
     const std::vector<std::string> lines = directory_->Lines("DOOR.SYS");
