@@ -42,9 +42,11 @@ void ParseDorInfoDef(std::string_view bytes, const ReadContext& context, Session
   RequireLines(lines, kRequiredLines);
   ParseLines(lines, kLayout, s);
 
-  // The speed ends at the first blank; a line of the speed alone is all speed.
+  // The speed ends where the line settings start: at a blank ("2400 BAUD,N,8,1") or at
+  // the comma of a line that has none ("19200,N,8,1"); a line of the speed alone is all
+  // speed.
   const std::string speedLine = TrimField(s.dorinfoBaudLine);
-  s.baudRate = speedLine.substr(0, speedLine.find(' '));
+  s.baudRate = speedLine.substr(0, speedLine.find_first_of(" ,"));
   if (s.comPortText == "COM0") {
     s.baudRate = "LOCAL";
     s.comPort = 1;

@@ -123,6 +123,8 @@ TEST(DropFileVariations, FilesRealPackagesWrite) {
        [](const S& s) { EXPECT_EQ(s.baudRate, "9600"); }, "1"},
       {"speed alone", "DORINFO1.DEF", "DORINFO1.DEF", 5, "57600", "\r\n",
        [](const S& s) { EXPECT_EQ(s.baudRate, "57600"); }, "57600"},
+      {"speed and line settings without a blank", "DORINFO1.DEF", "DORINFO1.DEF", 5, "19200,N,8,1",
+       "\r\n", [](const S& s) { EXPECT_EQ(s.baudRate, "19200"); }, "19200,N,8,1"},
       {"handle alone", "DORINFO1.DEF", "DORINFO1.DEF", 8, "", "\r\n",
        [](const S& s) { EXPECT_EQ(s.userName, "JANE"); }, ""},
       {"UTF-8 name", "DOOR52.SYS", "DOOR.SYS", 10, "J\xC3\xB6rg M\xC3\xBCller", "\r\n",
