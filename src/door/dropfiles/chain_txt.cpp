@@ -21,29 +21,29 @@ using enum Direction;
 
 // Lines 12 to 16, 20, 21 and 25 are the session's (written after the table).
 const LineField kLayout[] = {
-    {1, &S::userRecordNumber, SignedNumber},
-    {2, &S::userAlias},
-    {3, &S::userName, Trimmed},
-    {4, &S::chainLine4},
-    {5, &S::chainLine5},
-    {6, &S::chainLine6},
-    {7, &S::chainLine7},
-    {8, &S::lastCallDate, Trimmed},
-    {9, &S::chainLine9},
-    {10, &S::screenLines, SignedNumber},
-    {11, &S::securityLevel, SignedNumber},
-    {17, &S::chainLine17},
-    {18, &S::chainLine18},
-    {19, &S::chainLine19},
-    {21, &S::comPortText, Text, Read},
-    {22, &S::dropBbsName},
-    {23, &S::chainLine23},
-    {24, &S::logonSeconds, SignedNumber},
-    {26, &S::uploadK, SignedNumber},
-    {27, &S::uploads, SignedNumber},
-    {28, &S::downloadK, SignedNumber},
-    {29, &S::downloads, SignedNumber},
-    {30, &S::parityText},
+    {1, "user record number", &S::userRecordNumber, SignedNumber, Both, 0},
+    {2, "alias", &S::userAlias},
+    {3, "caller's name", &S::userName, Trimmed},
+    {4, "passed through", &S::chainLine4},
+    {5, "passed through", &S::chainLine5},
+    {6, "passed through", &S::chainLine6},
+    {7, "passed through", &S::chainLine7},
+    {8, "date of the last call", &S::lastCallDate, Trimmed},
+    {9, "passed through", &S::chainLine9},
+    {10, "screen lines", &S::screenLines, SignedNumber, Both, 24},
+    {11, "security level", &S::securityLevel, SignedNumber},
+    {17, "passed through", &S::chainLine17},
+    {18, "passed through", &S::chainLine18},
+    {19, "passed through", &S::chainLine19},
+    {21, "COM port", &S::comPortText, Text, Read},
+    {22, "board name", &S::dropBbsName},
+    {23, "passed through", &S::chainLine23},
+    {24, "logon time in seconds", &S::logonSeconds, SignedNumber, Both, -1},
+    {26, "kilobytes uploaded", &S::uploadK, SignedNumber},
+    {27, "uploads", &S::uploads, SignedNumber, Both, 0},
+    {28, "kilobytes downloaded", &S::downloadK, SignedNumber},
+    {29, "downloads", &S::downloads, SignedNumber, Both, 0},
+    {30, "data bits", &S::parityText},
 };
 
 // Whole minutes of a count of seconds, in the width of the field.
@@ -64,7 +64,8 @@ void ParseChainTxt(std::string_view bytes, const ReadContext& context, SessionRe
   s.isSysop = LenientNumber(line(13)) != 0;
   s.colourMode = line(14).find('1') != std::string::npos;
   s.minutesLeft = WholeMinutes(line(16));
-  s.baudRate = line(20).find("KB") != std::string::npos ? "LOCAL" : DisplayText(TrimField(line(20)));
+  s.baudRate =
+      line(20).find("KB") != std::string::npos ? "LOCAL" : DisplayText(TrimField(line(20)));
   s.comPort = LeadingInt16(s.comPortText);
   // The file gives no logon minute; the logon time of line 24 where it is a time of day,
   // else the door's start, so that the minutes used are the caller's and not the day's.

@@ -159,7 +159,7 @@ TEST_F(DoorSysTest, ANumberTooLargeForItsFieldIsLoggedAndEndsTheProgram) {
   struct Case {
     int line;
     const char* text;
-  } cases[] = {{16, "32767.5"}, {4, "40000"}, {52, "3000000000"}, {30, "1e999"}};
+  } cases[] = {{19, "32767.5"}, {4, "40000"}, {15, "3000000000"}, {30, "1e999"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     DoorHarness fresh;

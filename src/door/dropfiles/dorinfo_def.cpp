@@ -19,20 +19,20 @@ using enum Direction;
 
 // Lines are used as read.
 const LineField kLayout[] = {
-    {1, &S::dropBbsName},  // written trimmed
-    {2, &S::dorinfoSysopFirst},
-    {3, &S::dorinfoSysopLast},
-    {4, &S::comPortText},      // "COM0" at the console
-    {5, &S::dorinfoBaudLine},  // "2400 BAUD,N,8,1", or the speed alone
-    {6, &S::recordLockingText},
-    {7, &S::userFirstName},
-    {8, &S::userLastName},
-    {9, &S::userCity},
-    {10, &S::graphicsText},  // "0" for none
-    {11, &S::securityLevel, SignedNumber},
-    {12, &S::minutesLeft, Number, Read},
-    {12, &S::minutesRemaining, SignedNumber, Write},
-    {13, &S::dorinfoLine13},  // written only when not empty
+    {1, "board name", &S::dropBbsName},  // written trimmed
+    {2, "sysop's first name", &S::dorinfoSysopFirst},
+    {3, "sysop's last name", &S::dorinfoSysopLast},
+    {4, "COM port", &S::comPortText},        // "COM0" at the console
+    {5, "speed line", &S::dorinfoBaudLine},  // "2400 BAUD,N,8,1", or the speed alone
+    {6, "record locking", &S::recordLockingText},
+    {7, "caller's first name", &S::userFirstName},
+    {8, "caller's last name", &S::userLastName},
+    {9, "calling from", &S::userCity},
+    {10, "graphics", &S::graphicsText},  // "0" for none
+    {11, "security level", &S::securityLevel, SignedNumber},
+    {12, "minutes remaining", &S::minutesLeft, Number, Read},
+    {12, "minutes remaining", &S::minutesRemaining, SignedNumber, Write},
+    {13, "passed through", &S::dorinfoLine13},  // written only when not empty
 };
 
 }  // namespace

@@ -77,6 +77,23 @@ T NumberValue(std::string_view line) {
   }
 }
 
+// The number of a line, or nothing when it does not fit the field.
+template <typename T>
+std::optional<T> FittingNumber(std::string_view line) {
+  try {
+    return NumberValue<T>(line);
+  } catch (const RuntimeFault&) {
+    return std::nullopt;
+  }
+}
+
+// A line's text as a report quotes it: trimmed, and cut where a hostile file makes it long.
+std::string Quoted(std::string_view line) {
+  constexpr size_t kShown = 24;
+  const std::string text = TrimField(line);
+  return "\"" + (text.size() > kShown ? text.substr(0, kShown) + "..." : text) + "\"";
+}
+
 template <typename T>
 std::string NumberLine(T value, bool sign) {
   if constexpr (std::is_same_v<T, double>) {
@@ -105,6 +122,14 @@ void ParseLines(const std::vector<std::string>& lines, std::span<const LineField
             record.*member = TextValue(row.codec, line);
           } else if constexpr (std::is_same_v<T, bool>) {
             record.*member = TrimField(line) == "Y";
+          } else if (std::optional<T> value = FittingNumber<T>(line)) {
+            record.*member = *value;
+          } else if (row.outOfRange) {
+            record.*member = static_cast<T>(*row.outOfRange);
+            record.dropFileNotes.push_back("line " + std::to_string(row.line) + " (" + row.name +
+                                           "): " + Quoted(line) + " is out of range; taken as " +
+                                           std::to_string(*row.outOfRange) +
+                                           " and written back as it was");
           } else {
             record.*member = NumberValue<T>(line);
           }
@@ -130,6 +155,9 @@ std::vector<std::string> FormatLines(std::span<const LineField> table, const Ses
             lines[index] = unchanged ? KeptText(row.codec, asRead[index]) : value;
           } else if constexpr (std::is_same_v<T, bool>) {
             lines[index] = value ? "Y" : "N";
+          } else if (row.outOfRange && value == static_cast<T>(*row.outOfRange) &&
+                     index < asRead.size() && !FittingNumber<T>(asRead[index])) {
+            lines[index] = asRead[index];
           } else {
             lines[index] = NumberLine(value, row.codec == Codec::SignedNumber);
           }

@@ -3,17 +3,17 @@
 //
 // How to add a format: in the format's own file, list its lines as a LineField table
 // (line, SessionRecord field, codec, direction), one row per field a line fills or is
-// written from. Parse<Format>(bytes, ...) splits the bytes with SplitLines (CR LF, LF or CR), checks
-// the lines the format requires, runs ParseLines over the table and then sets the few
-// values that come from comparing or combining lines (the port, the local flag). Format
-// <Format>(record) runs FormatLines over the table and patches the lines the session
-// computes (constants, speed codes). Both are pure: no Door, no clock, no file; what
-// they need of the outside (the file name, the time of day) comes in as arguments.
-// Read<Format>/Write<Format> wrap them with ReadTextDropFile / WriteTextDropFile
-// (file, size check and its message, the drop-file trap), one row in the reader and
-// writer table of door_startup.cpp hands the format to the door, and a fuzz target in
-// tests/fuzz calls the parser.
+// written from. Parse<Format>(bytes, ...) splits the bytes with SplitLines (CR LF, LF or CR),
+// checks the lines the format requires, runs ParseLines over the table and then sets the few values
+// that come from comparing or combining lines (the port, the local flag). Format <Format>(record)
+// runs FormatLines over the table and patches the lines the session computes (constants, speed
+// codes). Both are pure: no Door, no clock, no file; what they need of the outside (the file name,
+// the time of day) comes in as arguments. Read<Format>/Write<Format> wrap them with
+// ReadTextDropFile / WriteTextDropFile (file, size check and its message, the drop-file trap), one
+// row in the reader and writer table of door_startup.cpp hands the format to the door, and a fuzz
+// target in tests/fuzz calls the parser.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,10 +45,15 @@ using FieldRef =
                  double SessionRecord::*, bool SessionRecord::*>;
 
 struct LineField {
-  int line;  // 1-based
+  int line;          // 1-based
+  const char* name;  // what the line holds, in the sysop's words, for the board's log
   FieldRef field;
   Codec codec = Codec::Text;
   Direction direction = Direction::Both;
+  // Set for a number the door only shows or writes back: a value outside the field's
+  // range is not worth refusing the caller for. The field takes this value, the line
+  // goes back as the board wrote it, and a note says so. Unset: the session is refused.
+  std::optional<int32_t> outOfRange = std::nullopt;
 };
 
 // What a parser needs of the world outside the bytes.
@@ -63,7 +68,8 @@ struct ReadContext {
 void RequireLines(const std::vector<std::string>& lines, size_t count);
 
 // Fills the fields of every row read from a line the file has; rows of lines past its
-// end leave their fields as they were.
+// end leave their fields as they were. A number out of its field's range faults, or,
+// for a row that says what to take instead, adds a line to record.dropFileNotes.
 void ParseLines(const std::vector<std::string>& lines, std::span<const LineField> table,
                 SessionRecord& record);
 // lineCount lines from the rows written, empty where no row writes. A text field still

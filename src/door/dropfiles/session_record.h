@@ -131,6 +131,9 @@ struct SessionRecord {
   // empty line 5 put in, so that every line stands at its number).
   std::vector<std::string> dropFileLines;
   bool doorSysWithoutLine5 = false;  // the 51-line DOOR.SYS that leaves the DTE speed out
+  // What the reader let pass that the sysop should hear of ("line 10 (screen lines): ..."),
+  // one line each, without the file's name.
+  std::vector<std::string> dropFileNotes;
 
   // Pass-through values, written back by the writer of the format that read them.
   // Pass-through numbers are kept as their text: boards write values that fit no field
