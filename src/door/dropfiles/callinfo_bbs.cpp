@@ -30,34 +30,34 @@ const LineField kLayout[] = {
     {7, "password", &S::password},
     {8, "user record number", &S::userRecordNumber, Number, Both, 0},
     {9, "minutes used", &S::minutesUsed, Number, Both, 0},
-    {10, "passed through", &S::callinfoLine10},
-    {11, "passed through", &S::callinfoLine11},  // logon time, HH:MM first
+    Kept(10),
+    Kept(11),  // logon time, HH:MM first
     {12, "conferences", &S::conferencesText},
     {13, "files downloaded today", &S::filesToday, Number, Both, 0},
     {14, "daily download limit", &S::maxDailyDownloadK, Number},
     {15, "kilobytes downloaded today", &S::dailyDownloadK, Number},
-    {16, "passed through", &S::callinfoLine16},
+    Kept(16),
     {17, "home phone", &S::homePhone},
-    {18, "passed through", &S::callinfoLine18},  // date of the last call
+    Kept(18),  // date of the last call
     {19, "expert mode", &S::expertMode},
     {20, "default protocol", &S::defaultProtocol},
     {21, "date of the last new-files scan", &S::lastFileScanDate},
     {22, "times on", &S::timesOn, Number, Both, 0},
     {23, "screen lines", &S::screenLines, Number, Both, 24},
-    {24, "passed through", &S::callinfoLine24},
+    Kept(24),
     {25, "uploads", &S::uploads, Number, Both, 0},
     {26, "downloads", &S::downloads, Number, Both, 0},
-    {27, "passed through", &S::callinfoLine27},
-    {28, "passed through", &S::callinfoLine28},  // "LOCAL" (or "0") at the console
+    Kept(27),
+    Kept(28),  // "LOCAL" (or "0") at the console
     {29, "COM port", &S::comPortText},
     {30, "birth date", &S::userBirthDate},
     // Optional from here on.
     {31, "DTE speed", &S::lockedBaudRate},
-    {32, "passed through", &S::callinfoLine32},
-    {33, "MNP flag", &S::mnpText},
-    {34, "passed through", &S::callinfoLine34},
+    Kept(32),
+    Kept(33),
+    Kept(34),
     {35, "node number", &S::nodeNumber, Number},
-    {36, "passed through", &S::callinfoLine36},
+    Kept(36),
 };
 
 struct SpeedCode {
@@ -89,18 +89,19 @@ void ParseCallInfoBbs(std::string_view bytes, SessionRecord& s) {
     if (lines[2 - 1] == entry.code) s.baudRate = entry.speed;
   s.colourMode = Trim(s.graphicsText) == "COLOR";
   s.isSysop = s.userRecordNumber == 1;
-  s.logonTime = Trim(Left(s.callinfoLine11, 5));
+  auto line = [&](size_t number) -> const std::string& { return lines[number - 1]; };
+  s.logonTime = Trim(Left(line(11), 5));
   s.logonMinute = MinuteOfDayFromTime(s.logonTime);
-  std::string date = Left(s.callinfoLine18, 8);
+  std::string date = Left(line(18), 8);
   for (char& c : date)
     if (c == '/') c = '-';
   s.lastCallDate = date;
   // Packages write the console flag as "LOCAL" or as a bare "0" ("1" is a caller).
-  const std::string console = UpperCase(TrimField(s.callinfoLine28));
+  const std::string console = UpperCase(TrimField(line(28)));
   if (console == "LOCAL" || console == "0") s.baudRate = "LOCAL";
   s.comPort = PortNumber(s.comPortText);
   if (s.comPort == 0) s.baudRate = "LOCAL";
-  s.errorCorrecting = lines.size() >= 33 && s.mnpText.find("MNP") != std::string::npos;
+  s.errorCorrecting = lines.size() >= 33 && line(33).find("MNP") != std::string::npos;
   s.localDisplay = true;
   s.dropFileLines = lines;
 }

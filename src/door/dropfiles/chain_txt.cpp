@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/number_text.h"
+#include "base/runtime_fault.h"
 #include "base/text.h"
 #include "base/text_file.h"
 #include "door/dropfiles/drop_file_io.h"
@@ -24,20 +25,20 @@ const LineField kLayout[] = {
     {1, "user record number", &S::userRecordNumber, SignedNumber, Both, 0},
     {2, "alias", &S::userAlias},
     {3, "caller's name", &S::userName, Trimmed},
-    {4, "passed through", &S::chainLine4},
-    {5, "passed through", &S::chainLine5},
-    {6, "passed through", &S::chainLine6},
-    {7, "passed through", &S::chainLine7},
+    Kept(4),
+    Kept(5),
+    Kept(6),
+    Kept(7),
     {8, "date of the last call", &S::lastCallDate, Trimmed},
-    {9, "passed through", &S::chainLine9},
+    Kept(9),
     {10, "screen lines", &S::screenLines, SignedNumber, Both, 24},
     {11, "security level", &S::securityLevel, SignedNumber},
-    {17, "passed through", &S::chainLine17},
-    {18, "passed through", &S::chainLine18},
-    {19, "passed through", &S::chainLine19},
+    Kept(17),
+    Kept(18),
+    Kept(19),
     {21, "COM port", &S::comPortText, Text, Read},
     {22, "board name", &S::dropBbsName},
-    {23, "passed through", &S::chainLine23},
+    Kept(23),
     {24, "logon time in seconds", &S::logonSeconds, SignedNumber, Both, -1},
     {26, "kilobytes uploaded", &S::uploadK, SignedNumber},
     {27, "uploads", &S::uploads, SignedNumber, Both, 0},
@@ -47,7 +48,7 @@ const LineField kLayout[] = {
 };
 
 // Whole minutes of a count of seconds, in the width of the field.
-int16_t WholeMinutes(const std::string& seconds) {
+int16_t WholeMinutes(std::string_view seconds) {
   return RoundToInt16(std::trunc(LeadingNumber(seconds) / 60));
 }
 
@@ -63,10 +64,10 @@ void ParseChainTxt(std::string_view bytes, const ReadContext& context, SessionRe
   if (blank != std::string::npos) s.userFirstName = s.userName.substr(0, blank);
   s.isSysop = LenientNumber(line(13)) != 0;
   s.colourMode = line(14).find('1') != std::string::npos;
-  s.minutesLeft = WholeMinutes(line(16));
+  s.minutesLeft = LineValue(16, "seconds remaining", line(16), WholeMinutes);
   s.baudRate =
       line(20).find("KB") != std::string::npos ? "LOCAL" : DisplayText(TrimField(line(20)));
-  s.comPort = LeadingInt16(s.comPortText);
+  s.comPort = LineValue(21, "COM port", line(21), LeadingInt16);
   // The file gives no logon minute; the logon time of line 24 where it is a time of day,
   // else the door's start, so that the minutes used are the caller's and not the day's.
   if (lines.size() >= 24 && s.logonSeconds >= 0 && s.logonSeconds < 86400) {
@@ -74,7 +75,16 @@ void ParseChainTxt(std::string_view bytes, const ReadContext& context, SessionRe
   } else {
     s.logonMinute = static_cast<int16_t>(context.hours * 60 + context.minutes);
   }
-  if (lines.size() >= 25) s.minutesUsed = WholeMinutes(line(25));
+  // The minutes used are counted afresh from the logon minute; the file's only start them.
+  if (lines.size() >= 25) {
+    try {
+      s.minutesUsed = WholeMinutes(line(25));
+    } catch (const RuntimeFault&) {
+      s.minutesUsed = 0;
+      s.dropFileNotes.push_back("line 25 (seconds used): \"" + TrimField(Left(line(25), 24)) +
+                                "\" is out of range; the door counts the time used itself");
+    }
+  }
   s.localDisplay = true;
   s.nodeNumber = 1;
   s.dropFileLines = lines;

@@ -20,10 +20,10 @@ using enum Direction;
 // Lines are used as read.
 const LineField kLayout[] = {
     {1, "board name", &S::dropBbsName},  // written trimmed
-    {2, "sysop's first name", &S::dorinfoSysopFirst},
-    {3, "sysop's last name", &S::dorinfoSysopLast},
-    {4, "COM port", &S::comPortText},        // "COM0" at the console
-    {5, "speed line", &S::dorinfoBaudLine},  // "2400 BAUD,N,8,1", or the speed alone
+    Kept(2),
+    Kept(3),
+    {4, "COM port", &S::comPortText},  // "COM0" at the console
+    Kept(5),                           // "2400 BAUD,N,8,1", or the speed alone
     {6, "record locking", &S::recordLockingText},
     {7, "caller's first name", &S::userFirstName},
     {8, "caller's last name", &S::userLastName},
@@ -32,7 +32,7 @@ const LineField kLayout[] = {
     {11, "security level", &S::securityLevel, SignedNumber},
     {12, "minutes remaining", &S::minutesLeft, Number, Read},
     {12, "minutes remaining", &S::minutesRemaining, SignedNumber, Write},
-    {13, "passed through", &S::dorinfoLine13},  // written only when not empty
+    Kept(13),  // written only when not empty
 };
 
 }  // namespace
@@ -45,7 +45,7 @@ void ParseDorInfoDef(std::string_view bytes, const ReadContext& context, Session
   // The speed ends where the line settings start: at a blank ("2400 BAUD,N,8,1") or at
   // the comma of a line that has none ("19200,N,8,1"); a line of the speed alone is all
   // speed.
-  const std::string speedLine = TrimField(s.dorinfoBaudLine);
+  const std::string speedLine = TrimField(lines[5 - 1]);
   s.baudRate = speedLine.substr(0, speedLine.find_first_of(" ,"));
   if (s.comPortText == "COM0") {
     s.baudRate = "LOCAL";
@@ -73,7 +73,8 @@ void ParseDorInfoDef(std::string_view bytes, const ReadContext& context, Session
 }
 
 std::string FormatDorInfoDef(const SessionRecord& s) {
-  const size_t count = s.dorinfoLine13.empty() ? 12 : 13;
+  const std::vector<std::string>& read = s.dropFileLines;
+  const size_t count = read.size() >= 13 && !read[13 - 1].empty() ? 13 : 12;
   std::vector<std::string> lines = FormatLines(kLayout, s, s.dropFileLines, count);
   lines[1 - 1] = Trim(lines[1 - 1]);
   if (s.localMode) lines[4 - 1] = "COM0";

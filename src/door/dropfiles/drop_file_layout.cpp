@@ -117,21 +117,23 @@ void ParseLines(const std::vector<std::string>& lines, std::span<const LineField
     const std::string& line = lines[static_cast<size_t>(row.line - 1)];
     std::visit(
         [&](auto member) {
-          using T = std::remove_cvref_t<decltype(record.*member)>;
-          if constexpr (std::is_same_v<T, std::string>) {
-            record.*member = TextValue(row.codec, line);
-          } else if constexpr (std::is_same_v<T, bool>) {
-            record.*member = TrimField(line) == "Y";
-          } else if (std::optional<T> value = FittingNumber<T>(line)) {
-            record.*member = *value;
-          } else if (row.outOfRange) {
-            record.*member = static_cast<T>(*row.outOfRange);
-            record.dropFileNotes.push_back("line " + std::to_string(row.line) + " (" + row.name +
-                                           "): " + Quoted(line) + " is out of range; taken as " +
-                                           std::to_string(*row.outOfRange) +
-                                           " and written back as it was");
-          } else {
-            record.*member = NumberValue<T>(line);
+          if constexpr (!std::is_same_v<decltype(member), KeptLine>) {
+            using T = std::remove_cvref_t<decltype(record.*member)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+              record.*member = TextValue(row.codec, line);
+            } else if constexpr (std::is_same_v<T, bool>) {
+              record.*member = TrimField(line) == "Y";
+            } else if (std::optional<T> value = FittingNumber<T>(line)) {
+              record.*member = *value;
+            } else if (row.outOfRange) {
+              record.*member = static_cast<T>(*row.outOfRange);
+              record.dropFileNotes.push_back(
+                  OutOfRangeNote(row.line, row.name, line, *row.outOfRange));
+            } else {
+              record.*member = LineValue(row.line, row.name, line, [](std::string_view text) {
+                return NumberValue<T>(text);
+              });
+            }
           }
         },
         row.field);
@@ -147,24 +149,41 @@ std::vector<std::string> FormatLines(std::span<const LineField> table, const Ses
     const size_t index = static_cast<size_t>(row.line - 1);
     std::visit(
         [&](auto member) {
-          using T = std::remove_cvref_t<decltype(record.*member)>;
-          const T& value = record.*member;
-          if constexpr (std::is_same_v<T, std::string>) {
-            const bool unchanged = row.codec != Codec::DateCut && index < asRead.size() &&
-                                   TextValue(row.codec, asRead[index]) == value;
-            lines[index] = unchanged ? KeptText(row.codec, asRead[index]) : value;
-          } else if constexpr (std::is_same_v<T, bool>) {
-            lines[index] = value ? "Y" : "N";
-          } else if (row.outOfRange && value == static_cast<T>(*row.outOfRange) &&
-                     index < asRead.size() && !FittingNumber<T>(asRead[index])) {
-            lines[index] = asRead[index];
+          if constexpr (std::is_same_v<decltype(member), KeptLine>) {
+            if (index < asRead.size()) lines[index] = asRead[index];
           } else {
-            lines[index] = NumberLine(value, row.codec == Codec::SignedNumber);
+            using T = std::remove_cvref_t<decltype(record.*member)>;
+            const T& value = record.*member;
+            if constexpr (std::is_same_v<T, std::string>) {
+              const bool unchanged = row.codec != Codec::DateCut && index < asRead.size() &&
+                                     TextValue(row.codec, asRead[index]) == value;
+              lines[index] = unchanged ? KeptText(row.codec, asRead[index]) : value;
+            } else if constexpr (std::is_same_v<T, bool>) {
+              lines[index] = value ? "Y" : "N";
+            } else if (row.outOfRange && value == static_cast<T>(*row.outOfRange) &&
+                       index < asRead.size() && !FittingNumber<T>(asRead[index])) {
+              lines[index] = asRead[index];
+            } else {
+              lines[index] = NumberLine(value, row.codec == Codec::SignedNumber);
+            }
           }
         },
         row.field);
   }
   return lines;
+}
+
+void RefuseLineValue(const RuntimeFault& fault, int line, std::string_view name,
+                     std::string_view text) {
+  throw RuntimeFault(fault.number, fault.line, fault.file,
+                     "line " + std::to_string(line) + " (" + std::string(name) +
+                         "): " + Quoted(text) + " does not fit the field");
+}
+
+std::string OutOfRangeNote(int line, std::string_view name, std::string_view text,
+                           int64_t takenAs) {
+  return "line " + std::to_string(line) + " (" + std::string(name) + "): " + Quoted(text) +
+         " is out of range; taken as " + std::to_string(takenAs) + " and written back as it was";
 }
 
 std::string JoinDropFileLines(const std::vector<std::string>& lines) {

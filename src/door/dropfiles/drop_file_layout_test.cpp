@@ -46,13 +46,21 @@ TEST(DropFileLayout, EachCodecReadsAndWritesItsLine) {
       {{1, "", &S::pageBell, Codec::YesNo}, "y", "false", "N"},
       {{1, "", &S::lastCallDate, Codec::DateCut}, "12/31/93", "12-31-93", "12-31-93"},
       {{1, "", &S::lastCallDate, Codec::DateCut}, "01/02/1993", "01-02-93", "01-02-93"},
+      // A line no field holds goes back byte for byte.
+      {Kept(1), " 4294967295 \xC3", "", " 4294967295 \xC3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const std::vector<std::string> lines = {c.line};
     SessionRecord s;
     ParseLines(lines, {&c.row, 1}, s);
-    std::visit([&](auto member) { EXPECT_EQ(test::FieldText(s.*member), c.value); }, c.row.field);
+    std::visit(
+        [&](auto member) {
+          if constexpr (!std::is_same_v<decltype(member), KeptLine>) {
+            EXPECT_EQ(test::FieldText(s.*member), c.value);
+          }
+        },
+        c.row.field);
     EXPECT_EQ(FormatLines({&c.row, 1}, s, lines, 1), std::vector<std::string>{c.written});
   }
 }
@@ -111,7 +119,7 @@ TEST(DropFileVariations, FilesRealPackagesWrite) {
       {"word as the speed", "CHAIN.TXT", "CHAIN.TXT", 20, "SSH", "\r\n",
        [](const S& s) { EXPECT_EQ(s.baudRate, "SSH"); }, "SSH"},
       {"unlimited as 4294967295", "SFDOORS.DAT", "SFDOORS.DAT", 25, "4294967295", "\r\n",
-       [](const S& s) { EXPECT_EQ(s.sfLine25, "4294967295"); }, "4294967295"},
+       [](const S&) {}, "4294967295"},
       {"32768 on a pass-through line", "SFDOORS.DAT", "SFDOORS.DAT", 26, "32768", "\r\n",
        [](const S&) {}, "32768"},
       {"64-bit byte count", "SFDOORS.DAT", "SFDOORS.DAT", 27, "18446744073709551615", "\r\n",

@@ -26,24 +26,24 @@ const LineField kLayout[] = {
     {6, "COM port", &S::comPortText},
     {7, "minutes remaining", &S::minutesLeft, Number, Read},
     {7, "minutes remaining", &S::minutesRemaining, Number, Write},
-    {8, "passed through", &S::sfLine8},
-    {9, "passed through", &S::sfLine9},
-    {10, "ANSI flag", &S::sfAnsiText},  // "TRUE" for ANSI
+    Kept(8),
+    Kept(9),
+    Kept(10),  // "TRUE" for ANSI
     {11, "security level", &S::securityLevel, Number},
     {12, "uploads", &S::uploads, Number, Both, 0},
     {13, "downloads", &S::downloads, Number, Both, 0},
     {14, "minutes allowed per day", &S::dailyTimeLimit, Number, Both, 0},
     {15, "logon time in seconds", &S::logonSeconds, Number, Both, 0},
-    {16, "passed through", &S::sfLine16},
-    {17, "passed through", &S::sfLine17},
-    {18, "passed through", &S::sfLine18},
-    {19, "passed through", &S::sfLine19},
-    {20, "passed through", &S::sfLine20},
-    {22, "passed through", &S::sfLine22},
-    {23, "passed through", &S::sfLine23},
+    Kept(16),
+    Kept(17),
+    Kept(18),
+    Kept(19),
+    Kept(20),
+    Kept(22),
+    Kept(23),
     {24, "node number", &S::nodeNumber, Number},
-    {25, "passed through", &S::sfLine25},  // 4294967295 for "unlimited" in one package
-    {26, "passed through", &S::sfLine26},
+    Kept(25),  // 4294967295 for "unlimited" in one package
+    Kept(26),
     {28, "kilobytes downloaded today", &S::dailyDownloadK, Number},
     {29, "kilobytes uploaded", &S::uploadK, Number},
     {30, "kilobytes downloaded", &S::downloadK, Number},
@@ -56,7 +56,7 @@ bool IsTrue(const std::string& line) {
 }
 
 // A speed of 0 (or none) is the console; a word (a telnet or SSH marker) is a caller.
-bool MeansConsole(const std::string& speed) {
+bool MeansConsole(std::string_view speed) {
   if (speed.empty()) return true;
   const char first = speed[0];
   const bool numeric =
@@ -76,9 +76,9 @@ void ParseSfdoorsDat(std::string_view bytes, const ReadContext& context, Session
   ParseLines(lines, kLayout, s);
 
   const std::string speed = TrimField(lines[5 - 1]);
-  s.baudRate = MeansConsole(speed) ? "LOCAL" : DisplayText(speed);
-  s.comPort = static_cast<int16_t>(LeadingInt16(s.comPortText));
-  if (IsTrue(s.sfAnsiText)) s.ansiMode = s.colourMode = true;
+  s.baudRate = LineValue(5, "connect speed", speed, MeansConsole) ? "LOCAL" : DisplayText(speed);
+  s.comPort = LineValue(6, "COM port", lines[6 - 1], LeadingInt16);
+  if (IsTrue(lines[10 - 1])) s.ansiMode = s.colourMode = true;
   s.logonTime = NumberText(s.logonSeconds / 3600) + ":" + NumberText(s.logonSeconds / 60 % 60);
   s.errorCorrecting = IsTrue(lines[21 - 1]);
   s.dropFileLines = lines;
