@@ -31,6 +31,7 @@ const LineField kLayout[] = {
     Kept(7),
     {8, "date of the last call", &S::lastCallDate, Trimmed},
     Kept(9),
+    // One package writes the connect speed here, which fits no screen length.
     {10, "screen lines", &S::screenLines, SignedNumber, Both, 24},
     {11, "security level", &S::securityLevel, SignedNumber},
     Kept(17),
