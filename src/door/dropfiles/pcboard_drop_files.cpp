@@ -66,8 +66,9 @@ void ReadBoardFiles(Door& door, const std::string& pcboardSysPath, PcboardSysUse
   const RecordFile users(s.usersFilePath, kPcboardUserRecordBytes, RecordAccess::ReadOnly);
   ParsePcboardUserRecord(users.Read(s.userRecordNumber), use, s);
 } catch (RuntimeFault& fault) {
-  // The one fault here that comes without a file of its own is PCBOARD.DAT's: too few
-  // lines. It is that file's fault, not the drop file's the trap would name.
+  // Of the faults here without a file of their own, input past end is PCBOARD.DAT's (too
+  // few lines), not the drop file's the trap would name; a bad record number stays the
+  // drop file's, which gave the number.
   if (fault.file.empty() && fault.number == kInputPastEnd) fault.file = door.session.pcbDatPath;
   throw;
 }
