@@ -21,51 +21,51 @@ using enum Direction;
 
 // Lines are used as read, not trimmed. Line 2 is the speed code (kSpeedCodes).
 const LineField kLayout[] = {
-    {1, &S::userName},
-    {3, &S::userCity},
-    {4, &S::securityLevel, Number},
-    {5, &S::minutesLeft, Number, Read},
-    {5, &S::minutesRemaining, Number, Write},
-    {6, &S::graphicsText},
-    {7, &S::password},
-    {8, &S::userRecordNumber, Number},
-    {9, &S::minutesUsed, Number},
-    {10, &S::callinfoLine10},
-    {11, &S::callinfoLine11},  // logon time, HH:MM first
-    {12, &S::conferencesText},
-    {13, &S::filesToday, Number},
-    {14, &S::maxDailyDownloadK, Number},
-    {15, &S::dailyDownloadK, Number},
-    {16, &S::callinfoLine16},
-    {17, &S::homePhone},
-    {18, &S::callinfoLine18},  // date of the last call
-    {19, &S::expertMode},
-    {20, &S::defaultProtocol},
-    {21, &S::lastFileScanDate},
-    {22, &S::timesOn, Number},
-    {23, &S::screenLines, Number},
-    {24, &S::callinfoLine24},
-    {25, &S::uploads, Number},
-    {26, &S::downloads, Number},
-    {27, &S::callinfoLine27},
-    {28, &S::callinfoLine28},  // "LOCAL" (or "0") at the console
-    {29, &S::comPortText},
-    {30, &S::userBirthDate},
+    {1, "caller's name", &S::userName},
+    {3, "calling from", &S::userCity},
+    {4, "security level", &S::securityLevel, Number},
+    {5, "minutes remaining", &S::minutesLeft, Number, Read},
+    {5, "minutes remaining", &S::minutesRemaining, Number, Write},
+    {6, "graphics", &S::graphicsText},
+    {7, "password", &S::password},
+    {8, "user record number", &S::userRecordNumber, Number, Both, 0},
+    {9, "minutes used", &S::minutesUsed, Number, Both, 0},
+    Kept(10),
+    Kept(11),  // logon time, HH:MM first
+    {12, "conferences", &S::conferencesText},
+    {13, "files downloaded today", &S::filesToday, Number, Both, 0},
+    {14, "daily download limit", &S::maxDailyDownloadK, Number},
+    {15, "kilobytes downloaded today", &S::dailyDownloadK, Number},
+    Kept(16),
+    {17, "home phone", &S::homePhone},
+    Kept(18),  // date of the last call
+    {19, "expert mode", &S::expertMode},
+    {20, "default protocol", &S::defaultProtocol},
+    {21, "date of the last new-files scan", &S::lastFileScanDate},
+    {22, "times on", &S::timesOn, Number, Both, 0},
+    {23, "screen lines", &S::screenLines, Number, Both, 24},
+    Kept(24),
+    {25, "uploads", &S::uploads, Number, Both, 0},
+    {26, "downloads", &S::downloads, Number, Both, 0},
+    Kept(27),
+    Kept(28),  // "LOCAL" (or "0") at the console
+    {29, "COM port", &S::comPortText},
+    {30, "birth date", &S::userBirthDate},
     // Optional from here on.
-    {31, &S::lockedBaudRate},
-    {32, &S::callinfoLine32},
-    {33, &S::mnpText},
-    {34, &S::callinfoLine34},
-    {35, &S::nodeNumber, Number},
-    {36, &S::callinfoLine36},
+    {31, "DTE speed", &S::lockedBaudRate},
+    Kept(32),
+    Kept(33),
+    Kept(34),
+    {35, "node number", &S::nodeNumber, Number},
+    Kept(36),
 };
 
 struct SpeedCode {
   const char* code;
   const char* speed;
 };
-constexpr SpeedCode kSpeedCodes[] = {{"0", "2400"},  {"1", "300"},   {"2", "1200"},
-                                     {"3", "9600"},  {"4", "19200"}, {"5", "LOCAL"}};
+constexpr SpeedCode kSpeedCodes[] = {{"0", "2400"}, {"1", "300"},   {"2", "1200"},
+                                     {"3", "9600"}, {"4", "19200"}, {"5", "LOCAL"}};
 
 int16_t PortNumber(const std::string& text) {
   for (int16_t port = 1; port <= 4; ++port) {
@@ -89,18 +89,19 @@ void ParseCallInfoBbs(std::string_view bytes, SessionRecord& s) {
     if (lines[2 - 1] == entry.code) s.baudRate = entry.speed;
   s.colourMode = Trim(s.graphicsText) == "COLOR";
   s.isSysop = s.userRecordNumber == 1;
-  s.logonTime = Trim(Left(s.callinfoLine11, 5));
+  auto line = [&](size_t number) -> const std::string& { return lines[number - 1]; };
+  s.logonTime = Trim(Left(line(11), 5));
   s.logonMinute = MinuteOfDayFromTime(s.logonTime);
-  std::string date = Left(s.callinfoLine18, 8);
+  std::string date = Left(line(18), 8);
   for (char& c : date)
     if (c == '/') c = '-';
   s.lastCallDate = date;
   // Packages write the console flag as "LOCAL" or as a bare "0" ("1" is a caller).
-  const std::string console = UpperCase(TrimField(s.callinfoLine28));
+  const std::string console = UpperCase(TrimField(line(28)));
   if (console == "LOCAL" || console == "0") s.baudRate = "LOCAL";
   s.comPort = PortNumber(s.comPortText);
   if (s.comPort == 0) s.baudRate = "LOCAL";
-  s.errorCorrecting = lines.size() >= 33 && s.mnpText.find("MNP") != std::string::npos;
+  s.errorCorrecting = lines.size() >= 33 && line(33).find("MNP") != std::string::npos;
   s.localDisplay = true;
   s.dropFileLines = lines;
 }

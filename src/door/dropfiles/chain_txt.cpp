@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/number_text.h"
+#include "base/runtime_fault.h"
 #include "base/text.h"
 #include "base/text_file.h"
 #include "door/dropfiles/drop_file_io.h"
@@ -21,33 +22,34 @@ using enum Direction;
 
 // Lines 12 to 16, 20, 21 and 25 are the session's (written after the table).
 const LineField kLayout[] = {
-    {1, &S::userRecordNumber, SignedNumber},
-    {2, &S::userAlias},
-    {3, &S::userName, Trimmed},
-    {4, &S::chainLine4},
-    {5, &S::chainLine5},
-    {6, &S::chainLine6},
-    {7, &S::chainLine7},
-    {8, &S::lastCallDate, Trimmed},
-    {9, &S::chainLine9},
-    {10, &S::screenLines, SignedNumber},
-    {11, &S::securityLevel, SignedNumber},
-    {17, &S::chainLine17},
-    {18, &S::chainLine18},
-    {19, &S::chainLine19},
-    {21, &S::comPortText, Text, Read},
-    {22, &S::dropBbsName},
-    {23, &S::chainLine23},
-    {24, &S::logonSeconds, SignedNumber},
-    {26, &S::uploadK, SignedNumber},
-    {27, &S::uploads, SignedNumber},
-    {28, &S::downloadK, SignedNumber},
-    {29, &S::downloads, SignedNumber},
-    {30, &S::parityText},
+    {1, "user record number", &S::userRecordNumber, SignedNumber, Both, 0},
+    {2, "alias", &S::userAlias},
+    {3, "caller's name", &S::userName, Trimmed},
+    Kept(4),
+    Kept(5),
+    Kept(6),
+    Kept(7),
+    {8, "date of the last call", &S::lastCallDate, Trimmed},
+    Kept(9),
+    // One package writes the connect speed here, which fits no screen length.
+    {10, "screen lines", &S::screenLines, SignedNumber, Both, 24},
+    {11, "security level", &S::securityLevel, SignedNumber},
+    Kept(17),
+    Kept(18),
+    Kept(19),
+    {21, "COM port", &S::comPortText, Text, Read},
+    {22, "board name", &S::dropBbsName},
+    Kept(23),
+    {24, "logon time in seconds", &S::logonSeconds, SignedNumber, Both, -1},
+    {26, "kilobytes uploaded", &S::uploadK, SignedNumber},
+    {27, "uploads", &S::uploads, SignedNumber, Both, 0},
+    {28, "kilobytes downloaded", &S::downloadK, SignedNumber},
+    {29, "downloads", &S::downloads, SignedNumber, Both, 0},
+    {30, "data bits", &S::parityText},
 };
 
 // Whole minutes of a count of seconds, in the width of the field.
-int16_t WholeMinutes(const std::string& seconds) {
+int16_t WholeMinutes(std::string_view seconds) {
   return RoundToInt16(std::trunc(LeadingNumber(seconds) / 60));
 }
 
@@ -63,9 +65,10 @@ void ParseChainTxt(std::string_view bytes, const ReadContext& context, SessionRe
   if (blank != std::string::npos) s.userFirstName = s.userName.substr(0, blank);
   s.isSysop = LenientNumber(line(13)) != 0;
   s.colourMode = line(14).find('1') != std::string::npos;
-  s.minutesLeft = WholeMinutes(line(16));
-  s.baudRate = line(20).find("KB") != std::string::npos ? "LOCAL" : DisplayText(TrimField(line(20)));
-  s.comPort = LeadingInt16(s.comPortText);
+  s.minutesLeft = LineValue(16, "seconds remaining", line(16), WholeMinutes);
+  s.baudRate =
+      line(20).find("KB") != std::string::npos ? "LOCAL" : DisplayText(TrimField(line(20)));
+  s.comPort = LineValue(21, "COM port", line(21), LeadingInt16);
   // The file gives no logon minute; the logon time of line 24 where it is a time of day,
   // else the door's start, so that the minutes used are the caller's and not the day's.
   if (lines.size() >= 24 && s.logonSeconds >= 0 && s.logonSeconds < 86400) {
@@ -73,7 +76,16 @@ void ParseChainTxt(std::string_view bytes, const ReadContext& context, SessionRe
   } else {
     s.logonMinute = static_cast<int16_t>(context.hours * 60 + context.minutes);
   }
-  if (lines.size() >= 25) s.minutesUsed = WholeMinutes(line(25));
+  // The minutes used are counted afresh from the logon minute; the file's only start them.
+  if (lines.size() >= 25) {
+    try {
+      s.minutesUsed = WholeMinutes(line(25));
+    } catch (const RuntimeFault&) {
+      s.minutesUsed = 0;
+      s.dropFileNotes.push_back("line 25 (seconds used): \"" + TrimField(Left(line(25), 24)) +
+                                "\" is out of range; the door counts the time used itself");
+    }
+  }
   s.localDisplay = true;
   s.nodeNumber = 1;
   s.dropFileLines = lines;

@@ -94,6 +94,38 @@ TEST(ChainTxt, SecondsSpeedAndTheModeLines) {
   EXPECT_EQ(written[15 - 1], "0");
 }
 
+// The board's log names the line of a number the session cannot run on; the minutes used,
+// which the door counts itself, are no reason to refuse.
+TEST(ChainTxt, NumbersOutOfRangeOffTheTable) {
+  struct Case {
+    int line;
+    const char* refused;  // the fault's reason, or nullptr when the file is read
+  } cases[] = {
+      {16, "line 16 (seconds remaining): \"99999999\" does not fit the field"},
+      {21, "line 21 (COM port): \"99999999\" does not fit the field"},
+      {25, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> lines = SampleLines();
+    lines[static_cast<size_t>(c.line - 1)] = "99999999";
+    if (c.refused) {
+      try {
+        Parsed(lines);
+        ADD_FAILURE() << "no fault";
+      } catch (const RuntimeFault& fault) {
+        EXPECT_EQ(fault.reason, c.refused);
+      }
+    } else {
+      const SessionRecord s = Parsed(lines);
+      EXPECT_EQ(s.minutesUsed, 0);
+      EXPECT_EQ(s.dropFileNotes, std::vector<std::string>{
+                                     "line 25 (seconds used): \"99999999\" is out of range; the "
+                                     "door counts the time used itself"});
+    }
+  }
+}
+
 TEST(ChainTxt, ShortAndLongFiles) {
   // 21 lines go back as 30: 22 and 23 empty, 24 " 0".
   std::vector<std::string> lines = SampleLines();

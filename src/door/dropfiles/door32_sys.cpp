@@ -3,6 +3,7 @@
 #include "base/number_text.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/dropfiles/drop_file_layout.h"
 
 namespace qzm {
 
@@ -11,7 +12,7 @@ namespace {
 constexpr size_t kMinutesLine = 9;
 
 // Line 10 is a number by the format's own words, but some boards write the name.
-int16_t Emulation(const std::string& text) {
+int16_t Emulation(std::string_view text) {
   const std::string upper = UpperCase(text);
   struct Name {
     std::string_view word;
@@ -40,17 +41,17 @@ Door32Sys ParseDoor32Sys(std::string_view bytes) {
   auto line = [&](size_t number) {
     return number <= file.lines.size() ? Trim(file.lines[number - 1]) : std::string();
   };
-  file.commType = LeadingInt16(line(1));
-  file.handle = LeadingInt32(line(2));
+  file.commType = LineValue(1, "comm type", line(1), LeadingInt16);
+  file.handle = LineValue(2, "comm handle", line(2), LeadingInt32);
   file.speed = line(3);
   file.bbsId = line(4);
-  file.userRecord = LeadingInt16(line(5));
+  file.userRecord = LineValue(5, "user record number", line(5), LeadingInt16);
   file.realName = line(6);
   file.alias = line(7);
-  file.securityLevel = LeadingInt32(line(8));
-  file.minutesLeft = LeadingInt16(line(9));
-  file.emulation = Emulation(line(10));
-  file.node = LeadingInt16(line(11));
+  file.securityLevel = LineValue(8, "security level", line(8), LeadingInt32);
+  file.minutesLeft = LineValue(9, "minutes remaining", line(9), LeadingInt16);
+  file.emulation = LineValue(10, "emulation", line(10), Emulation);
+  file.node = LineValue(11, "node number", line(11), LeadingInt16);
   return file;
 }
 

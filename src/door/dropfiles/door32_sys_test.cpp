@@ -55,8 +55,14 @@ TEST(Door32Sys, ReadsFilesAsBoardsReallyWriteThem) {
   }
 }
 
-TEST(Door32Sys, NumberTooLargeForItsFieldFaults) {
-  EXPECT_THROW(ParseDoor32Sys("2\n5\n0\nB\n1\nA\nA\n10\n99999\n1\n1\n"), RuntimeFault);
+TEST(Door32Sys, NumberTooLargeForItsFieldFaultsNamingItsLine) {
+  try {
+    ParseDoor32Sys("2\n5\n0\nB\n1\nA\nA\n10\n99999\n1\n1\n");
+    ADD_FAILURE() << "no fault";
+  } catch (const RuntimeFault& fault) {
+    EXPECT_EQ(fault.number, kOverflow);
+    EXPECT_EQ(fault.reason, "line 9 (minutes remaining): \"99999\" does not fit the field");
+  }
 }
 
 }  // namespace

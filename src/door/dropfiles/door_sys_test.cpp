@@ -159,7 +159,11 @@ TEST_F(DoorSysTest, ANumberTooLargeForItsFieldIsLoggedAndEndsTheProgram) {
   struct Case {
     int line;
     const char* text;
-  } cases[] = {{16, "32767.5"}, {4, "40000"}, {52, "3000000000"}, {30, "1e999"}};
+    const char* name;  // of the line, in the board's log
+  } cases[] = {{19, "32767.5", "minutes remaining"},
+               {4, "40000", "node number"},
+               {15, "3000000000", "security level"},
+               {30, "1e999", "kilobytes downloaded today"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     DoorHarness fresh;
@@ -170,6 +174,14 @@ TEST_F(DoorSysTest, ANumberTooLargeForItsFieldIsLoggedAndEndsTheProgram) {
     EXPECT_EQ(fresh.RunToEnd([&] { ReadDoorSys(fresh.door); }), 1);
     EXPECT_NE(ErrorLog().find("ERROR #  6 "), std::string::npos);
     EXPECT_NE(test::ScreenText(fresh.screen).find("Overflow"), std::string::npos);
+    // The sysop is told the file, its line and what the line holds, not only the
+    // program's own line.
+    ASSERT_EQ(fresh.door.boardReport.size(), 1u);
+    EXPECT_NE(fresh.door.boardReport[0].find(fresh.Path("DOOR.SYS") + ": line " +
+                                             std::to_string(c.line) + " (" + c.name + "): \"" +
+                                             c.text + "\" does not fit the field"),
+              std::string::npos)
+        << fresh.door.boardReport[0];
   }
 }
 

@@ -19,20 +19,20 @@ using enum Direction;
 
 // Lines are used as read.
 const LineField kLayout[] = {
-    {1, &S::dropBbsName},  // written trimmed
-    {2, &S::dorinfoSysopFirst},
-    {3, &S::dorinfoSysopLast},
-    {4, &S::comPortText},      // "COM0" at the console
-    {5, &S::dorinfoBaudLine},  // "2400 BAUD,N,8,1", or the speed alone
-    {6, &S::recordLockingText},
-    {7, &S::userFirstName},
-    {8, &S::userLastName},
-    {9, &S::userCity},
-    {10, &S::graphicsText},  // "0" for none
-    {11, &S::securityLevel, SignedNumber},
-    {12, &S::minutesLeft, Number, Read},
-    {12, &S::minutesRemaining, SignedNumber, Write},
-    {13, &S::dorinfoLine13},  // written only when not empty
+    {1, "board name", &S::dropBbsName},  // written trimmed
+    Kept(2),
+    Kept(3),
+    {4, "COM port", &S::comPortText},  // "COM0" at the console
+    Kept(5),                           // "2400 BAUD,N,8,1", or the speed alone
+    {6, "record locking", &S::recordLockingText},
+    {7, "caller's first name", &S::userFirstName},
+    {8, "caller's last name", &S::userLastName},
+    {9, "calling from", &S::userCity},
+    {10, "graphics", &S::graphicsText},  // "0" for none
+    {11, "security level", &S::securityLevel, SignedNumber},
+    {12, "minutes remaining", &S::minutesLeft, Number, Read},
+    {12, "minutes remaining", &S::minutesRemaining, SignedNumber, Write},
+    Kept(13),  // written only when not empty
 };
 
 }  // namespace
@@ -42,9 +42,11 @@ void ParseDorInfoDef(std::string_view bytes, const ReadContext& context, Session
   RequireLines(lines, kRequiredLines);
   ParseLines(lines, kLayout, s);
 
-  // The speed ends at the first blank; a line of the speed alone is all speed.
-  const std::string speedLine = TrimField(s.dorinfoBaudLine);
-  s.baudRate = speedLine.substr(0, speedLine.find(' '));
+  // The speed ends where the line settings start: at a blank ("2400 BAUD,N,8,1") or at
+  // the comma of a line that has none ("19200,N,8,1"); a line of the speed alone is all
+  // speed.
+  const std::string speedLine = TrimField(lines[5 - 1]);
+  s.baudRate = speedLine.substr(0, speedLine.find_first_of(" ,"));
   if (s.comPortText == "COM0") {
     s.baudRate = "LOCAL";
     s.comPort = 1;
@@ -71,7 +73,8 @@ void ParseDorInfoDef(std::string_view bytes, const ReadContext& context, Session
 }
 
 std::string FormatDorInfoDef(const SessionRecord& s) {
-  const size_t count = s.dorinfoLine13.empty() ? 12 : 13;
+  const std::vector<std::string>& read = s.dropFileLines;
+  const size_t count = read.size() >= 13 && !read[13 - 1].empty() ? 13 : 12;
   std::vector<std::string> lines = FormatLines(kLayout, s, s.dropFileLines, count);
   lines[1 - 1] = Trim(lines[1 - 1]);
   if (s.localMode) lines[4 - 1] = "COM0";

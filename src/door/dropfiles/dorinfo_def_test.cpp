@@ -50,7 +50,6 @@ TEST(DorInfoDef, AFullFileIsReadIntoTheRecordAndWrittenBackAfterTheSession) {
       {QZM_FIELD(timesOn), "1"},
       {QZM_FIELD(lastCallDate), "01-01-80"},
       {QZM_FIELD(localDisplay), "true"},
-      {QZM_FIELD(dorinfoLine13), "-1"},
   };
   test::ExpectFields(h.session, checks);
   test::RunSessionAndWriteBack(h);

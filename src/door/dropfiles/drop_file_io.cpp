@@ -26,7 +26,11 @@ void ReadTextDropFile(Door& door, const std::string& path, const DropFileRead& h
                               .hours = door.clock.Hours(),
                               .minutes = door.clock.Minutes(),
                               .today = door.clock.Today()};
+    const size_t notesBefore = s.dropFileNotes.size();
     parse(content, context);
+    // A USERINFO.DAT comes after its DOOR.SYS, whose notes are told already.
+    for (size_t i = notesBefore; i < s.dropFileNotes.size(); ++i)
+      ReportToBoard(door, path + ": " + s.dropFileNotes[i]);
   });
 }
 

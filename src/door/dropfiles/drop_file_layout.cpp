@@ -77,6 +77,23 @@ T NumberValue(std::string_view line) {
   }
 }
 
+// The number of a line, or nothing when it does not fit the field.
+template <typename T>
+std::optional<T> FittingNumber(std::string_view line) {
+  try {
+    return NumberValue<T>(line);
+  } catch (const RuntimeFault&) {
+    return std::nullopt;
+  }
+}
+
+// A line's text as a report quotes it: trimmed, and cut where a hostile file makes it long.
+std::string Quoted(std::string_view line) {
+  constexpr size_t kShown = 24;
+  const std::string text = TrimField(line);
+  return "\"" + (text.size() > kShown ? text.substr(0, kShown) + "..." : text) + "\"";
+}
+
 template <typename T>
 std::string NumberLine(T value, bool sign) {
   if constexpr (std::is_same_v<T, double>) {
@@ -100,13 +117,23 @@ void ParseLines(const std::vector<std::string>& lines, std::span<const LineField
     const std::string& line = lines[static_cast<size_t>(row.line - 1)];
     std::visit(
         [&](auto member) {
-          using T = std::remove_cvref_t<decltype(record.*member)>;
-          if constexpr (std::is_same_v<T, std::string>) {
-            record.*member = TextValue(row.codec, line);
-          } else if constexpr (std::is_same_v<T, bool>) {
-            record.*member = TrimField(line) == "Y";
-          } else {
-            record.*member = NumberValue<T>(line);
+          if constexpr (!std::is_same_v<decltype(member), KeptLine>) {
+            using T = std::remove_cvref_t<decltype(record.*member)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+              record.*member = TextValue(row.codec, line);
+            } else if constexpr (std::is_same_v<T, bool>) {
+              record.*member = TrimField(line) == "Y";
+            } else if (std::optional<T> value = FittingNumber<T>(line)) {
+              record.*member = *value;
+            } else if (row.outOfRange) {
+              record.*member = static_cast<T>(*row.outOfRange);
+              record.dropFileNotes.push_back(
+                  OutOfRangeNote(row.line, row.name, line, *row.outOfRange));
+            } else {
+              record.*member = LineValue(row.line, row.name, line, [](std::string_view text) {
+                return NumberValue<T>(text);
+              });
+            }
           }
         },
         row.field);
@@ -122,21 +149,41 @@ std::vector<std::string> FormatLines(std::span<const LineField> table, const Ses
     const size_t index = static_cast<size_t>(row.line - 1);
     std::visit(
         [&](auto member) {
-          using T = std::remove_cvref_t<decltype(record.*member)>;
-          const T& value = record.*member;
-          if constexpr (std::is_same_v<T, std::string>) {
-            const bool unchanged = row.codec != Codec::DateCut && index < asRead.size() &&
-                                   TextValue(row.codec, asRead[index]) == value;
-            lines[index] = unchanged ? KeptText(row.codec, asRead[index]) : value;
-          } else if constexpr (std::is_same_v<T, bool>) {
-            lines[index] = value ? "Y" : "N";
+          if constexpr (std::is_same_v<decltype(member), KeptLine>) {
+            if (index < asRead.size()) lines[index] = asRead[index];
           } else {
-            lines[index] = NumberLine(value, row.codec == Codec::SignedNumber);
+            using T = std::remove_cvref_t<decltype(record.*member)>;
+            const T& value = record.*member;
+            if constexpr (std::is_same_v<T, std::string>) {
+              const bool unchanged = row.codec != Codec::DateCut && index < asRead.size() &&
+                                     TextValue(row.codec, asRead[index]) == value;
+              lines[index] = unchanged ? KeptText(row.codec, asRead[index]) : value;
+            } else if constexpr (std::is_same_v<T, bool>) {
+              lines[index] = value ? "Y" : "N";
+            } else if (row.outOfRange && value == static_cast<T>(*row.outOfRange) &&
+                       index < asRead.size() && !FittingNumber<T>(asRead[index])) {
+              lines[index] = asRead[index];
+            } else {
+              lines[index] = NumberLine(value, row.codec == Codec::SignedNumber);
+            }
           }
         },
         row.field);
   }
   return lines;
+}
+
+void RefuseLineValue(const RuntimeFault& fault, int line, std::string_view name,
+                     std::string_view text) {
+  throw RuntimeFault(fault.number, fault.line, fault.file,
+                     "line " + std::to_string(line) + " (" + std::string(name) +
+                         "): " + Quoted(text) + " does not fit the field");
+}
+
+std::string OutOfRangeNote(int line, std::string_view name, std::string_view text,
+                           int64_t takenAs) {
+  return "line " + std::to_string(line) + " (" + std::string(name) + "): " + Quoted(text) +
+         " is out of range; taken as " + std::to_string(takenAs) + " and written back as it was";
 }
 
 std::string JoinDropFileLines(const std::vector<std::string>& lines) {

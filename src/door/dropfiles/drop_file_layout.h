@@ -2,18 +2,19 @@
 // Text drop files, each described once as a table of its lines.
 //
 // How to add a format: in the format's own file, list its lines as a LineField table
-// (line, SessionRecord field, codec, direction), one row per field a line fills or is
-// written from. Parse<Format>(bytes, ...) splits the bytes with SplitLines (CR LF, LF or CR), checks
-// the lines the format requires, runs ParseLines over the table and then sets the few
-// values that come from comparing or combining lines (the port, the local flag). Format
-// <Format>(record) runs FormatLines over the table and patches the lines the session
-// computes (constants, speed codes). Both are pure: no Door, no clock, no file; what
-// they need of the outside (the file name, the time of day) comes in as arguments.
-// Read<Format>/Write<Format> wrap them with ReadTextDropFile / WriteTextDropFile
-// (file, size check and its message, the drop-file trap), one row in the reader and
-// writer table of door_startup.cpp hands the format to the door, and a fuzz target in
-// tests/fuzz calls the parser.
+// (line, what it holds in the sysop's words, SessionRecord field, codec, direction), one
+// row per field a line fills or is written from, and Kept(line) for a line the door has
+// no use for (it goes back from the lines as read, so it needs no field). Parse<Format>(bytes, ...)
+// splits the bytes with SplitLines (CR LF, LF or CR), checks the lines the format requires, runs
+// ParseLines over the table and then sets the few values that come from comparing or combining
+// lines (the port, the local flag). Format<Format>(record) runs FormatLines over the table and
+// patches the lines the session computes (constants, speed codes). Both are pure: no Door, no
+// clock, no file; what they need of the outside (the file name, the time of day) comes in as
+// arguments. Read<Format>/Write<Format> wrap them with ReadTextDropFile / WriteTextDropFile (file,
+// size check and its message, the drop-file trap), one row in the reader and writer table of
+// door_startup.cpp hands the format to the door, and a fuzz target in tests/fuzz calls the parser.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "base/date_time_text.h"
+#include "base/runtime_fault.h"
 #include "door/dropfiles/session_record.h"
 
 namespace qzm {
@@ -40,16 +42,30 @@ enum class Codec {
 
 enum class Direction { Both, Read, Write };
 
+// A line the door has no field for: it goes back from the lines kept as read
+// (SessionRecord::dropFileLines), byte for byte, and empty when the file had none.
+struct KeptLine {};
+
 using FieldRef =
-    std::variant<std::string SessionRecord::*, int16_t SessionRecord::*, int32_t SessionRecord::*,
-                 double SessionRecord::*, bool SessionRecord::*>;
+    std::variant<KeptLine, std::string SessionRecord::*, int16_t SessionRecord::*,
+                 int32_t SessionRecord::*, double SessionRecord::*, bool SessionRecord::*>;
 
 struct LineField {
-  int line;  // 1-based
+  int line;          // 1-based
+  const char* name;  // what the line holds, in the sysop's words, for the board's log
   FieldRef field;
   Codec codec = Codec::Text;
   Direction direction = Direction::Both;
+  // Set for a number the door only shows or writes back: a value outside the field's
+  // range is not worth refusing the caller for. The field takes this value, the line
+  // goes back as the board wrote it, and a note says so. Unset: the session is refused.
+  std::optional<int32_t> outOfRange = std::nullopt;
 };
+
+// The row of a line that goes back as read.
+constexpr LineField Kept(int line) {
+  return {line, "kept as read", KeptLine{}};
+}
 
 // What a parser needs of the world outside the bytes.
 struct ReadContext {
@@ -63,16 +79,35 @@ struct ReadContext {
 void RequireLines(const std::vector<std::string>& lines, size_t count);
 
 // Fills the fields of every row read from a line the file has; rows of lines past its
-// end leave their fields as they were.
+// end leave their fields as they were. A number out of its field's range faults, or,
+// for a row that says what to take instead, adds a line to record.dropFileNotes.
 void ParseLines(const std::vector<std::string>& lines, std::span<const LineField> table,
                 SessionRecord& record);
-// lineCount lines from the rows written, empty where no row writes. A text field still
-// holding what its line gave is written as that line was read (UTF-8 and all), from
-// asRead.
+// lineCount lines from the rows written, empty where no row writes. A kept line, and a
+// text field still holding what its line gave, are written as the line was read (UTF-8
+// and all), from asRead.
 std::vector<std::string> FormatLines(std::span<const LineField> table, const SessionRecord& record,
                                      const std::vector<std::string>& asRead, size_t lineCount);
 // The lines with CR LF after each.
 std::string JoinDropFileLines(const std::vector<std::string>& lines);
+
+// A number that does not fit its field, in the words of the board's log: the fault
+// keeps its number and program line and gains a reason naming the drop file's line and
+// what it holds ("line 15 (security level): ..."); the trap adds the file.
+[[noreturn]] void RefuseLineValue(const RuntimeFault& fault, int line, std::string_view name,
+                                  std::string_view text);
+// The value of a line's text as read gives it; a fault names the line (RefuseLineValue).
+template <typename Read>
+auto LineValue(int line, std::string_view name, std::string_view text, Read read)
+    -> decltype(read(text)) {
+  try {
+    return read(text);
+  } catch (const RuntimeFault& fault) {
+    RefuseLineValue(fault, line, name, text);
+  }
+}
+// The note of dropFileNotes for a number let pass: the value was taken as takenAs.
+std::string OutOfRangeNote(int line, std::string_view name, std::string_view text, int64_t takenAs);
 
 // Trimming of drop-file text: blanks and the NULs some packages pad with.
 std::string TrimField(std::string_view text);

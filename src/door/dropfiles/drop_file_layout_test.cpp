@@ -14,6 +14,7 @@
 #include "door/dropfiles/door_startup.h"
 #include "support/drop_file_checks.h"
 #include "support/screen_query.h"
+#include "support/session_fields.h"
 
 namespace qzm {
 namespace {
@@ -28,36 +29,44 @@ TEST(DropFileLayout, EachCodecReadsAndWritesItsLine) {
     const char* value;    // the field as text after reading
     const char* written;  // the line written back from it
   } cases[] = {
-      {{1, &S::userName}, "  Jane  ", "  Jane  ", "  Jane  "},
-      {{1, &S::userName, Codec::Trimmed}, std::string("  Jane \0\0", 9), "Jane", "Jane"},
+      {{1, "", &S::userName}, "  Jane  ", "  Jane  ", "  Jane  "},
+      {{1, "", &S::userName, Codec::Trimmed}, std::string("  Jane \0\0", 9), "Jane", "Jane"},
       // UTF-8 shows as code page 437 and goes back as the board wrote it.
-      {{1, &S::userName, Codec::Trimmed}, "J\xC3\xB6rg ", "J\x94rg", "J\xC3\xB6rg"},
-      {{1, &S::userName}, "\xE2\x98\x83 snow", "? snow", "\xE2\x98\x83 snow"},
-      {{1, &S::userName}, "\x94 cp437", "\x94 cp437", "\x94 cp437"},  // not UTF-8: as it is
-      {{1, &S::timesOn, Codec::Number}, " 12 calls", "12", "12"},
-      {{1, &S::timesOn, Codec::Number}, "2.5", "2", "2"},
-      {{1, &S::timesOn, Codec::SignedNumber}, "7", "7", " 7"},
-      {{1, &S::timesOn, Codec::SignedNumber}, "-7", "-7", "-7"},
-      {{1, &S::securityLevel, Codec::Number}, "2000000000", "2000000000", "2000000000"},
-      {{1, &S::uploadK, Codec::Number}, "1234.50", "1234.5", "1234.5"},
-      {{1, &S::uploadK, Codec::SignedNumber}, "512", "512", " 512"},
-      {{1, &S::pageBell, Codec::YesNo}, " Y ", "true", "Y"},
-      {{1, &S::pageBell, Codec::YesNo}, "y", "false", "N"},
-      {{1, &S::lastCallDate, Codec::DateCut}, "12/31/93", "12-31-93", "12-31-93"},
-      {{1, &S::lastCallDate, Codec::DateCut}, "01/02/1993", "01-02-93", "01-02-93"},
+      {{1, "", &S::userName, Codec::Trimmed}, "J\xC3\xB6rg ", "J\x94rg", "J\xC3\xB6rg"},
+      {{1, "", &S::userName}, "\xE2\x98\x83 snow", "? snow", "\xE2\x98\x83 snow"},
+      {{1, "", &S::userName}, "\x94 cp437", "\x94 cp437", "\x94 cp437"},  // not UTF-8: as it is
+      {{1, "", &S::timesOn, Codec::Number}, " 12 calls", "12", "12"},
+      {{1, "", &S::timesOn, Codec::Number}, "2.5", "2", "2"},
+      {{1, "", &S::timesOn, Codec::SignedNumber}, "7", "7", " 7"},
+      {{1, "", &S::timesOn, Codec::SignedNumber}, "-7", "-7", "-7"},
+      {{1, "", &S::securityLevel, Codec::Number}, "2000000000", "2000000000", "2000000000"},
+      {{1, "", &S::uploadK, Codec::Number}, "1234.50", "1234.5", "1234.5"},
+      {{1, "", &S::uploadK, Codec::SignedNumber}, "512", "512", " 512"},
+      {{1, "", &S::pageBell, Codec::YesNo}, " Y ", "true", "Y"},
+      {{1, "", &S::pageBell, Codec::YesNo}, "y", "false", "N"},
+      {{1, "", &S::lastCallDate, Codec::DateCut}, "12/31/93", "12-31-93", "12-31-93"},
+      {{1, "", &S::lastCallDate, Codec::DateCut}, "01/02/1993", "01-02-93", "01-02-93"},
+      // A line no field holds goes back byte for byte.
+      {Kept(1), " 4294967295 \xC3", "", " 4294967295 \xC3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const std::vector<std::string> lines = {c.line};
     SessionRecord s;
     ParseLines(lines, {&c.row, 1}, s);
-    std::visit([&](auto member) { EXPECT_EQ(test::FieldText(s.*member), c.value); }, c.row.field);
+    std::visit(
+        [&](auto member) {
+          if constexpr (!std::is_same_v<decltype(member), KeptLine>) {
+            EXPECT_EQ(test::FieldText(s.*member), c.value);
+          }
+        },
+        c.row.field);
     EXPECT_EQ(FormatLines({&c.row, 1}, s, lines, 1), std::vector<std::string>{c.written});
   }
 }
 
 TEST(DropFileLayout, AChangedTextIsWrittenAsHeldAndMissingLinesAreLeftAlone) {
-  const LineField rows[] = {{1, &S::userName}, {3, &S::timesOn, Codec::Number}};
+  const LineField rows[] = {{1, "", &S::userName}, {3, "", &S::timesOn, Codec::Number}};
   SessionRecord s;
   s.timesOn = 9;
   ParseLines({"J\xC3\xB6rg"}, rows, s);
@@ -110,7 +119,7 @@ TEST(DropFileVariations, FilesRealPackagesWrite) {
       {"word as the speed", "CHAIN.TXT", "CHAIN.TXT", 20, "SSH", "\r\n",
        [](const S& s) { EXPECT_EQ(s.baudRate, "SSH"); }, "SSH"},
       {"unlimited as 4294967295", "SFDOORS.DAT", "SFDOORS.DAT", 25, "4294967295", "\r\n",
-       [](const S& s) { EXPECT_EQ(s.sfLine25, "4294967295"); }, "4294967295"},
+       [](const S&) {}, "4294967295"},
       {"32768 on a pass-through line", "SFDOORS.DAT", "SFDOORS.DAT", 26, "32768", "\r\n",
        [](const S&) {}, "32768"},
       {"64-bit byte count", "SFDOORS.DAT", "SFDOORS.DAT", 27, "18446744073709551615", "\r\n",
@@ -123,6 +132,8 @@ TEST(DropFileVariations, FilesRealPackagesWrite) {
        [](const S& s) { EXPECT_EQ(s.baudRate, "9600"); }, "1"},
       {"speed alone", "DORINFO1.DEF", "DORINFO1.DEF", 5, "57600", "\r\n",
        [](const S& s) { EXPECT_EQ(s.baudRate, "57600"); }, "57600"},
+      {"speed and line settings without a blank", "DORINFO1.DEF", "DORINFO1.DEF", 5, "19200,N,8,1",
+       "\r\n", [](const S& s) { EXPECT_EQ(s.baudRate, "19200"); }, "19200,N,8,1"},
       {"handle alone", "DORINFO1.DEF", "DORINFO1.DEF", 8, "", "\r\n",
        [](const S& s) { EXPECT_EQ(s.userName, "JANE"); }, ""},
       {"UTF-8 name", "DOOR52.SYS", "DOOR.SYS", 10, "J\xC3\xB6rg M\xC3\xBCller", "\r\n",
@@ -156,6 +167,50 @@ TEST(DropFileVariations, FilesRealPackagesWrite) {
       ASSERT_GE(written.size(), static_cast<size_t>(c.line));
       EXPECT_EQ(written[static_cast<size_t>(c.line - 1)], c.writtenLine);
     }
+  }
+}
+
+// A number the door only shows or writes back is no reason to send the caller away: the
+// field takes a stand-in, the board gets its line back, the board's log one line.
+TEST(DropFileVariations, ANumberOutOfRangeOnALineOnlyShownOrWrittenBackIsLetPass) {
+  struct Case {
+    const char* sample;
+    const char* fileName;
+    int line;
+    const char* text;
+    const char* field;
+    const char* value;  // the field after reading
+    const char* name;   // the line as the board's log names it
+    const char* takenAs;
+  } cases[] = {
+      // One package writes the connect speed where CHAIN.TXT has the screen lines.
+      {"CHAIN.TXT", "CHAIN.TXT", 10, "115200", "screenLines", "24", "screen lines", "24"},
+      // Not a time of day: the minutes used count from the door's start.
+      {"CHAIN.TXT", "CHAIN.TXT", 24, "99999999999", "logonMinute", "720", "logon time in seconds",
+       "-1"},
+      {"DOOR52.SYS", "DOOR.SYS", 16, "32767.5", "timesOn", "0", "times on", "0"},
+      {"DOOR52.SYS", "DOOR.SYS", 52, "3000000000", "messagesLeft", "0", "messages left", "0"},
+      {"CALLINFO.BBS", "CALLINFO.BBS", 23, "115200", "screenLines", "24", "screen lines", "24"},
+      {"SFDOORS.DAT", "SFDOORS.DAT", 15, "99999999999", "logonTime", "0:0", "logon time in seconds",
+       "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fileName) + " line " + std::to_string(c.line));
+    DoorHarness h;
+    h.clock.SetTimeOfDay(12 * 3600);
+    std::vector<std::string> lines = SplitLines(test::DropFileFixture(c.sample));
+    lines[static_cast<size_t>(c.line - 1)] = c.text;
+    ASSERT_EQ(test::ReadDropFileFrom(h, c.fileName, JoinLines(lines)), std::nullopt)
+        << test::ErrorLogText();
+    EXPECT_EQ(test::SessionField(h.session, c.field), c.value);
+    ASSERT_EQ(h.door.boardReport.size(), 1u);
+    EXPECT_EQ(h.door.boardReport[0], "qzm: " + h.Path(c.fileName) + ": line " +
+                                         std::to_string(c.line) + " (" + c.name + "): \"" + c.text +
+                                         "\" is out of range; taken as " + c.takenAs +
+                                         " and written back as it was");
+    h.session.localMode = h.session.baudRate == "LOCAL";
+    WriteDropFile(h.door);
+    EXPECT_EQ(SplitLines(test::FileBytes(h, c.fileName))[static_cast<size_t>(c.line - 1)], c.text);
   }
 }
 

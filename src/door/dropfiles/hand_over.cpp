@@ -41,6 +41,8 @@ void RestoreDropFileSpeed(SessionRecord& s) {
 
 void HandOverCaller(Door& door) {
   SessionRecord& s = door.session;
+  // The command line's transport outranks the file's hand-over lines: WWIV writes comm
+  // type 0 (local) in the DOOR32.SYS of a chain it hands over as a socket.
   if (door.launch.transportChosen) {
     RestoreDropFileSpeed(s);
     s.localMode = false;

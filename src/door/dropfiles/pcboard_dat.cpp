@@ -1,5 +1,6 @@
 #include "door/dropfiles/pcboard_dat.h"
 
+#include <string>
 #include <vector>
 
 #include "base/runtime_fault.h"
@@ -15,7 +16,11 @@ constexpr size_t kCallerLogLine = 30;
 
 PcboardDatPaths ParsePcboardDat(std::string_view content) {
   const std::vector<std::string> lines = SplitLines(content);
-  if (lines.size() < kPcboardDatMinimumLines) Fault(kInputPastEnd);
+  if (lines.size() < kPcboardDatMinimumLines)
+    throw RuntimeFault(kInputPastEnd, __LINE__, "",
+                       "the file has " + std::to_string(lines.size()) +
+                           " lines; a board's PCBOARD.DAT has " +
+                           std::to_string(kPcboardDatMinimumLines));
   return {.usersFile = Trim(lines[kUsersFileLine - 1]),
           .callerLog = Trim(lines[kCallerLogLine - 1])};
 }

@@ -43,14 +43,19 @@ void WriteFirstRecord(const std::string& path, const std::string& bytes) {
   EndRefusedStart(door, pause);
 }
 
-// A blank connect speed is how the board says there is no caller: the door ends at once.
-void EndWithoutSpeed(Door& door) {
-  if (door.session.baudRate.empty()) EndRefusedStart(door, 0);
+// A blank connect speed is how the board says there is no caller: the door ends at once,
+// with nothing on the sysop's screen but a line in the board's log saying why.
+void EndWithoutSpeed(Door& door, const std::string& pcboardSysPath) {
+  if (door.session.baudRate.empty())
+    EndRefusedStart(door, 0,
+                    pcboardSysPath +
+                        ": the connect speed is blank (no caller on the line); "
+                        "the door ends without a game");
 }
 
 // PCBOARD.DAT and the caller's user record, when the board keeps them. Packages other
 // than PCBoard write the drop files alone; the session then has what the records hold.
-void ReadBoardFiles(Door& door, const std::string& pcboardSysPath, PcboardSysUse use) {
+void ReadBoardFiles(Door& door, const std::string& pcboardSysPath, PcboardSysUse use) try {
   SessionRecord& s = door.session;
   const std::string datPath = PcboardDatBeside(pcboardSysPath);
   if (!PathExists(datPath)) return;
@@ -60,6 +65,12 @@ void ReadBoardFiles(Door& door, const std::string& pcboardSysPath, PcboardSysUse
   s.callerLogPath = paths.callerLog;
   const RecordFile users(s.usersFilePath, kPcboardUserRecordBytes, RecordAccess::ReadOnly);
   ParsePcboardUserRecord(users.Read(s.userRecordNumber), use, s);
+} catch (RuntimeFault& fault) {
+  // Of the faults here without a file of their own, input past end is PCBOARD.DAT's (too
+  // few lines), not the drop file's the trap would name; a bad record number stays the
+  // drop file's, which gave the number.
+  if (fault.file.empty() && fault.number == kInputPastEnd) fault.file = door.session.pcbDatPath;
+  throw;
 }
 
 void AppendLogoffToCallerLog(Door& door) {
@@ -97,7 +108,7 @@ void ReadPcboardSys(Door& door) {
     const std::optional<std::string> record = FirstRecord(path, kPcboardSysBytes);
     if (!record) RefuseShortPcboardSys(door, s.dropFilePath, 2);
     ParsePcboardSys(*record, PcboardSysUse::DropFile, s);
-    EndWithoutSpeed(door);
+    EndWithoutSpeed(door, s.dropFilePath);
     ReadBoardFiles(door, path, PcboardSysUse::DropFile);
   });
 }
@@ -111,7 +122,7 @@ void ReadUsersSys(Door& door) {
     const std::optional<std::string> record = FirstRecord(pcboardSys, kPcboardSysBytes);
     if (!record) RefuseShortPcboardSys(door, "PCBOARD.SYS", 4);
     ParsePcboardSys(*record, PcboardSysUse::BesideUsersSys, s);
-    EndWithoutSpeed(door);
+    EndWithoutSpeed(door, pcboardSys);
     ReadBoardFiles(door, pcboardSys, PcboardSysUse::BesideUsersSys);
 
     const RecordFile users(ResolveFileName(s.dropFilePath), kUsersSysBytes, RecordAccess::ReadOnly);

@@ -596,6 +596,41 @@ TEST_F(PcboardDropFilesTest, BadFilesEndTheStartWithTheirMessageOrAnErrorLogLine
   }
 }
 
+// The sysop reads the board's log, not the door's screen: the line there names the file
+// at fault and why.
+TEST_F(PcboardDropFilesTest, ARefusedStartTellsTheBoardWhichFileAndWhy) {
+  struct Case {
+    const char* name;
+    std::function<void(DoorHarness&)> setUp;
+    const char* reported;
+  } cases[] = {
+      {"PCBOARD.DAT of 89 lines",
+       [](DoorHarness& d) {
+         WriteFile(d.Path("PCBOARD.SYS"), test::SamplePcboardSys());
+         std::string dat = test::SamplePcboardDat("USERS", "CALLER");
+         WriteFile(d.Path("PCBOARD.DAT"), dat.substr(0, dat.find("C:\\PCB\\SETTING90")));
+       },
+       "PCBOARD.DAT: the file has 89 lines; a board's PCBOARD.DAT has 90"},
+      {"blank connect speed",
+       [](DoorHarness& d) {
+         std::string record = test::SamplePcboardSys();
+         Overwrite(record, 18, "     ");
+         WriteFile(d.Path("PCBOARD.SYS"), record);
+       },
+       "PCBOARD.SYS: the connect speed is blank (no caller on the line)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorHarness fresh;
+    c.setUp(fresh);
+    fresh.session.dropFilePath = "PCBOARD.SYS";
+    EXPECT_EQ(fresh.RunToEnd([&] { ReadPcboardSys(fresh.door); }), 1);
+    ASSERT_EQ(fresh.door.boardReport.size(), 1u);
+    EXPECT_NE(fresh.door.boardReport[0].find(c.reported), std::string::npos)
+        << fresh.door.boardReport[0];
+  }
+}
+
 TEST_F(PcboardDropFilesTest, ACallerLogThatIsADirectoryIsAFaultOfTheWriteBack) {
   WriteBoard();
   fs::create_directory(h.Path("CALLER2"));

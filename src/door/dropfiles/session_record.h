@@ -127,14 +127,19 @@ struct SessionRecord {
   int32_t messagesRead = 0;
   int32_t messagesLeft = 0;
   // The text drop file's lines as read, so that the write-back gives the board its own
-  // bytes back for every field the session left alone (for the 51-line DOOR.SYS with an
-  // empty line 5 put in, so that every line stands at its number).
+  // bytes back for every field the session left alone, and for every line the door has
+  // no field for (for the 51-line DOOR.SYS with an empty line 5 put in, so that every
+  // line stands at its number).
   std::vector<std::string> dropFileLines;
   bool doorSysWithoutLine5 = false;  // the 51-line DOOR.SYS that leaves the DTE speed out
+  // What the reader let pass that the sysop should hear of ("line 10 (screen lines): ..."),
+  // one line each, without the file's name.
+  std::vector<std::string> dropFileNotes;
 
-  // Pass-through values, written back by the writer of the format that read them.
-  // Pass-through numbers are kept as their text: boards write values that fit no field
-  // ("unlimited" as 4294967295) and expect them back unchanged.
+  // Values that other formats' readers or USERINFO.DAT share, or that a reader looks at,
+  // written back by the writer of the format that read them; lines no field needs stay
+  // in dropFileLines. Numbers here are kept as their text: boards write values that fit
+  // no field ("unlimited" as 4294967295) and expect them back unchanged.
   std::string userAlias;
   std::string userBirthDate;
   std::string expertMode;
@@ -159,15 +164,8 @@ struct SessionRecord {
   std::string timeCredits;
   std::string maxDailyFiles;
   std::string doorsOpened;
-  std::string callinfoLine10, callinfoLine11, callinfoLine18, callinfoLine24, callinfoLine27,
-      callinfoLine28, callinfoLine32, callinfoLine34, callinfoLine36, mnpText;
-  std::string callinfoLine16;
   std::string dropBbsName;
-  std::string dorinfoSysopFirst, dorinfoSysopLast, dorinfoBaudLine, userLastName, dorinfoLine13;
-  std::string chainLine4, chainLine5, chainLine6, chainLine7, chainLine9, chainLine17, chainLine18,
-      chainLine19, chainLine23;
-  std::string sfLine9, sfAnsiText, sfLine17, sfLine18, sfLine19, sfLine20, sfLine22, sfLine23;
-  std::string sfLine8, sfLine16, sfLine25, sfLine26;
+  std::string userLastName;
   // DOOR32.SYS as the board wrote it, for the write-back; its comm type and handle.
   std::vector<std::string> door32Lines;
   std::string door32LineEnd;

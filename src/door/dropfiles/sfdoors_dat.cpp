@@ -19,36 +19,36 @@ using enum Direction;
 
 // Line 5 (the speed), 21 (error correction) and 27 (not kept, "0") are the session's.
 const LineField kLayout[] = {
-    {1, &S::userRecordNumber, Number},
-    {2, &S::userName, Trimmed},
-    {3, &S::password, Trimmed},
-    {4, &S::userFirstName, Trimmed},
-    {6, &S::comPortText},
-    {7, &S::minutesLeft, Number, Read},
-    {7, &S::minutesRemaining, Number, Write},
-    {8, &S::sfLine8},
-    {9, &S::sfLine9},
-    {10, &S::sfAnsiText},  // "TRUE" for ANSI
-    {11, &S::securityLevel, Number},
-    {12, &S::uploads, Number},
-    {13, &S::downloads, Number},
-    {14, &S::dailyTimeLimit, Number},
-    {15, &S::logonSeconds, Number},
-    {16, &S::sfLine16},
-    {17, &S::sfLine17},
-    {18, &S::sfLine18},
-    {19, &S::sfLine19},
-    {20, &S::sfLine20},
-    {22, &S::sfLine22},
-    {23, &S::sfLine23},
-    {24, &S::nodeNumber, Number},
-    {25, &S::sfLine25},  // 4294967295 for "unlimited" in one package
-    {26, &S::sfLine26},
-    {28, &S::dailyDownloadK, Number},
-    {29, &S::uploadK, Number},
-    {30, &S::downloadK, Number},
-    {31, &S::homePhone},
-    {32, &S::userCity},
+    {1, "user record number", &S::userRecordNumber, Number, Both, 0},
+    {2, "caller's name", &S::userName, Trimmed},
+    {3, "password", &S::password, Trimmed},
+    {4, "caller's first name", &S::userFirstName, Trimmed},
+    {6, "COM port", &S::comPortText},
+    {7, "minutes remaining", &S::minutesLeft, Number, Read},
+    {7, "minutes remaining", &S::minutesRemaining, Number, Write},
+    Kept(8),
+    Kept(9),
+    Kept(10),  // "TRUE" for ANSI
+    {11, "security level", &S::securityLevel, Number},
+    {12, "uploads", &S::uploads, Number, Both, 0},
+    {13, "downloads", &S::downloads, Number, Both, 0},
+    {14, "minutes allowed per day", &S::dailyTimeLimit, Number, Both, 0},
+    {15, "logon time in seconds", &S::logonSeconds, Number, Both, 0},
+    Kept(16),
+    Kept(17),
+    Kept(18),
+    Kept(19),
+    Kept(20),
+    Kept(22),
+    Kept(23),
+    {24, "node number", &S::nodeNumber, Number},
+    Kept(25),  // 4294967295 for "unlimited" in one package
+    Kept(26),
+    {28, "kilobytes downloaded today", &S::dailyDownloadK, Number},
+    {29, "kilobytes uploaded", &S::uploadK, Number},
+    {30, "kilobytes downloaded", &S::downloadK, Number},
+    {31, "home phone", &S::homePhone},
+    {32, "calling from", &S::userCity},
 };
 
 bool IsTrue(const std::string& line) {
@@ -56,11 +56,11 @@ bool IsTrue(const std::string& line) {
 }
 
 // A speed of 0 (or none) is the console; a word (a telnet or SSH marker) is a caller.
-bool MeansConsole(const std::string& speed) {
+bool MeansConsole(std::string_view speed) {
   if (speed.empty()) return true;
   const char first = speed[0];
-  const bool numeric = (first >= '0' && first <= '9') || first == '-' || first == '+' ||
-                       first == '.';
+  const bool numeric =
+      (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.';
   return numeric && LeadingNumber(speed) == 0;
 }
 
@@ -76,9 +76,9 @@ void ParseSfdoorsDat(std::string_view bytes, const ReadContext& context, Session
   ParseLines(lines, kLayout, s);
 
   const std::string speed = TrimField(lines[5 - 1]);
-  s.baudRate = MeansConsole(speed) ? "LOCAL" : DisplayText(speed);
-  s.comPort = static_cast<int16_t>(LeadingInt16(s.comPortText));
-  if (IsTrue(s.sfAnsiText)) s.ansiMode = s.colourMode = true;
+  s.baudRate = LineValue(5, "connect speed", speed, MeansConsole) ? "LOCAL" : DisplayText(speed);
+  s.comPort = LineValue(6, "COM port", lines[6 - 1], LeadingInt16);
+  if (IsTrue(lines[10 - 1])) s.ansiMode = s.colourMode = true;
   s.logonTime = NumberText(s.logonSeconds / 3600) + ":" + NumberText(s.logonSeconds / 60 % 60);
   s.errorCorrecting = IsTrue(lines[21 - 1]);
   s.dropFileLines = lines;

@@ -49,7 +49,6 @@ TEST(SfdoorsDat, AFullFileIsReadIntoTheRecordAndWrittenBackAfterTheSession) {
       {QZM_FIELD(logonTime), "11:30"},
       {QZM_FIELD(errorCorrecting), "true"},  // "true" upper-cased
       {QZM_FIELD(nodeNumber), "3"},
-      {QZM_FIELD(sfLine25), "4294967295"},  // "unlimited", fits no field, never a fault
       {QZM_FIELD(dailyDownloadK), "1234.5"},
       {QZM_FIELD(uploadK), "512.25"},
       {QZM_FIELD(downloadK), "4096"},

@@ -21,12 +21,12 @@ using enum Direction;
 // Lines 3, 7, 9 to 14 and 16 to 18 are not the door's. The texts are trimmed as the
 // DOOR.SYS lines they go back on are.
 const LineField kLayout[] = {
-    {1, &S::userName, Trimmed, Read},
-    {2, &S::baudRate, Trimmed, Read},  // "LOCAL" at the console
-    {4, &S::ansiNgText, Trimmed, Read},
-    {5, &S::errorCorrecting, YesNo, Read},
-    {8, &S::minutesLeft, Number, Read},
-    {15, &S::userAlias, Trimmed, Read},
+    {1, "caller's name", &S::userName, Trimmed, Read},
+    {2, "connect speed", &S::baudRate, Trimmed, Read},  // "LOCAL" at the console
+    {4, "ANSI supported", &S::ansiNgText, Trimmed, Read},
+    {5, "error correction", &S::errorCorrecting, YesNo, Read},
+    {8, "minutes remaining", &S::minutesLeft, Number, Read},
+    {15, "alias", &S::userAlias, Trimmed, Read},
 };
 
 // The DOOR.SYS lines that carry a USERINFO.DAT line back to the board.
