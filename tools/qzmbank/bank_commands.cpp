@@ -47,12 +47,17 @@ qzmbank check SOURCE... | MASTER.DAT...
   one of 1-4, duplicate questions (across all files, ignoring case), answers that read
   the same in lower case, two equal highlight markers (@ ^ | ~ ` { }) in one text,
   control characters, and leading or trailing blanks. Also the writing: a question
-  that names its right answer or a stem of it and no wrong one, a question ending on
-  an article or preposition before its '?', a right answer named in another
-  question, and two questions with the same answer and mostly the same words.
+  that names its right answer or a stem of it and no wrong one, a question ending
+  on an article, a conjunction, a preposition it does not ask with, or on 'is' or
+  'are' before its '?', a right answer named in another question (letter case, a
+  leading article and '12'/'Twelve' aside; numbers, common words and names that
+  many questions mention only where the two share a telling word), two questions
+  with the same answer and mostly the same words or each naming the other's
+  answer, and 'A' or 'I' alone after a capitalised answer word ('Elizabeth I').
   Warnings: answers with two capitals in a row (the game shows answers in lower
-  case), and a subject whose right answer is the strictly longest one more than 3
-  points more often than a random place would give. A summary closes the list.
+  case), and a subject whose right answer is the strictly longest or the strictly
+  shortest one more than 2 points more or less often than a random place would
+  give. A summary closes the list.
   Files named *.DAT (any case) are checked as MASTER.DAT, each on its own; all
   others together as one bank's sources. The exit status is 0 when no errors were
   found, warnings aside.
