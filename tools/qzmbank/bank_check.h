@@ -22,7 +22,7 @@ std::vector<Diagnostic> CheckEntries(const std::vector<BankEntry>& entries);
 struct CheckReport {
   std::vector<Diagnostic> errors;
   std::vector<Diagnostic> warnings;
-  std::vector<LongestAnswerShare> shares;
+  std::vector<AnswerLengthShare> shares;
 };
 
 struct SourceText {

@@ -11,8 +11,9 @@ namespace {
 
 std::string Filler(int subject, int number) {
   std::string id = std::to_string(subject) + "-" + std::to_string(number);
-  return "Q Filler question " + id + "?\n+ Right " + id + "\n- Wrong " + id + " a\n- Wrong " + id +
-         " b\n- Wrong " + id + " c\n\n";
+  // Answers of one length, so that no subject's length shares are off chance.
+  return "Q Filler question " + id + "?\n+ Right " + id + " r\n- Wrong " + id + " a\n- Wrong " +
+         id + " b\n- Wrong " + id + " c\n\n";
 }
 
 // A clean bank of four sources, the first question of subject 1 replaced by firstBlock.
@@ -110,9 +111,10 @@ TEST(CheckMasterFileTest, ReportsSizeCountsAndRecords) {
         "them as empty "
         "questions"}},
       {"same answers",
-       std::string(clean).replace(at(10, 92), 20, PadRight("RIGHT 1-10", 20)),
-       {"M.DAT: record 10: answer 2 reads the same as answer 1 in lower case ('right 1-10')",
-        "M.DAT: record 10: warning: answer 2 'RIGHT 1-10' shows as 'right 1-10'; check it still "
+       std::string(clean).replace(at(10, 92), 20, PadRight("RIGHT 1-10 R", 20)),
+       {"M.DAT: record 10: answer 2 reads the same as answer 1 in lower case ('right 1-10 r')",
+        "M.DAT: record 10: warning: answer 2 'RIGHT 1-10 R' shows as 'right 1-10 r'; check it "
+        "still "
         "reads right (capitals lost)"}},
   };
   for (const auto& c : cases) {

@@ -1,76 +1,42 @@
 #include "qzmbank/bank_check_writing.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <string_view>
 
 #include "base/text.h"
+#include "qzmbank/bank_check_leaks.h"
+#include "qzmbank/bank_words.h"
 
 namespace qzm::bank {
 
 namespace {
 
-// Words that say nothing about what a question asks; also the ones a question may not end on.
-const std::set<std::string, std::less<>> kStopWords = {
-    "a",     "about", "after", "also",  "an",    "and",   "are",  "as",   "at",   "be",
-    "been",  "by",    "can",   "did",   "do",    "does",  "for",  "from", "had",  "has",
-    "have",  "his",   "her",   "how",   "in",    "into",  "is",   "it",   "its",  "many",
-    "most",  "much",  "name",  "named", "of",    "on",    "one",  "or",   "s",    "that",
-    "the",   "their", "these", "this",  "to",    "type",  "was",  "were", "what", "when",
-    "where", "which", "who",   "whom",  "whose", "why",   "with", "what", "kind", "called",
-    "known", "first", "used",  "does",  "than",  "there", "they", "only", "over"};
+// Articles and conjunctions: a question that ends on one has lost its last word.
+const std::set<std::string, std::less<>> kClippedWords = {"a", "an", "and", "or", "than", "the"};
 
-// Articles and prepositions: a question that ends on one has lost its last word.
-const std::set<std::string, std::less<>> kDanglingWords = {
-    "a",    "about", "against", "an",   "and",    "as",   "at",   "between", "by",
-    "for",  "from",  "in",      "into", "of",     "on",   "onto", "or",      "per",
-    "than", "the",   "through", "to",   "toward", "upon", "via",  "with",    "within"};
+// Prepositions: a question that ends on one has lost its last word, unless it asks with a
+// question word whose object the preposition is ("Which country is the kiwi from?").
+const std::set<std::string, std::less<>> kPrepositions = {
+    "about", "against", "at",  "between", "by", "for",    "from", "in",  "into", "of",
+    "on",    "onto",    "per", "through", "to", "toward", "upon", "via", "with", "within"};
 
-bool IsWordByte(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-         (byte >= '0' && byte <= '9') || byte >= 0x80;
-}
+const std::set<std::string, std::less<>> kQuestionWords = {"how", "what", "when",  "where", "which",
+                                                           "who", "whom", "whose", "why"};
+
+// A form of "to be" as the last word leaves the sentence hanging: "The capital of Peru is?".
+const std::set<std::string, std::less<>> kDanglingVerbs = {"am", "are", "is", "was", "were"};
 
 bool IsUpper(char c) {
   return c >= 'A' && c <= 'Z';
 }
 
-bool HasDigit(std::string_view word) {
-  return std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-size_t LetterCount(std::string_view text) {
-  return static_cast<size_t>(std::count_if(
-      text.begin(), text.end(), [](char c) { return IsWordByte(c) && !(c >= '0' && c <= '9'); }));
-}
-
-// The words of a text in lower case, in order; apostrophes and hyphens split words.
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::string lower = LowerCase(text);
-  std::string word;
-  for (char c : lower) {
-    if (IsWordByte(c)) {
-      word.push_back(c);
-    } else if (!word.empty()) {
-      words.push_back(word);
-      word.clear();
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
-
 std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
-}
-
-std::string ShownQuestion(const QuestionRecord& record) {
-  return record.questionPart2.empty() ? record.questionPart1
-                                      : record.questionPart1 + " " + record.questionPart2;
 }
 
 // "pasteur" and "pasteurization", "italy" and "italian": the shorter word, give or take an
@@ -90,40 +56,52 @@ bool ContainsRun(const std::vector<std::string>& words, const std::vector<std::s
 
 // Whether the question names the answer, whole or by a stem of one of its longer words.
 bool Names(const std::vector<std::string>& questionWords, std::string_view answer) {
-  std::vector<std::string> answerWords = Words(answer);
+  std::vector<std::string> answerWords = AnswerWords(answer);
   if (ContainsRun(questionWords, answerWords)) return true;
   for (const auto& answerWord : answerWords) {
-    if (kStopWords.contains(answerWord)) continue;
+    if (IsStopWord(answerWord)) continue;
     for (const auto& questionWord : questionWords)
-      if (!kStopWords.contains(questionWord) && ShareStem(answerWord, questionWord)) return true;
+      if (!IsStopWord(questionWord) && ShareStem(answerWord, questionWord)) return true;
   }
   return false;
 }
 
-void CheckSelfAnswer(std::vector<Diagnostic>& errors, const BankEntry& entry,
-                     const std::vector<std::string>& questionWords, size_t right) {
-  const auto& answers = entry.record.answerText;
-  if (!Names(questionWords, answers[right])) return;
+void CheckSelfAnswer(std::vector<Diagnostic>& errors, const WrittenQuestion& question) {
+  const auto& answers = question.entry->record.answerText;
+  if (!Names(question.words, answers[question.right])) return;
   for (size_t i = 0; i < 4; ++i)
-    if (i != right && Names(questionWords, answers[i])) return;
-  errors.push_back({entry.question, "question names its right answer " +
-                                        Quoted(Trim(answers[right])) +
-                                        " or a stem of it, and no wrong one (self-answering)"});
+    if (i != question.right && Names(question.words, answers[i])) return;
+  errors.push_back({question.entry->question,
+                    "question names its right answer " + Quoted(Trim(answers[question.right])) +
+                        " or a stem of it, and no wrong one (self-answering)"});
 }
 
-void CheckEnding(std::vector<Diagnostic>& errors, const BankEntry& entry,
-                 const std::string& question) {
+// The last word before the "?" and the first word, lower case; empty when there is none.
+std::pair<std::string, std::string> EndWords(const std::string& question) {
   std::string text = TrimRight(question);
-  if (text.empty() || text.back() != '?') return;
+  if (text.empty() || text.back() != '?') return {};
   text.pop_back();
-  if (text.empty() || !IsWordByte(text.back())) return;
+  if (text.empty() || !IsWordByte(text.back())) return {};
   size_t start = text.size();
   while (start > 0 && IsWordByte(text[start - 1])) --start;
-  std::string last = LowerCase(text.substr(start));
-  if (kDanglingWords.contains(last))
-    errors.push_back({entry.question, "question ends on " + Quoted(last) +
-                                          " before the '?', so its last words are missing "
-                                          "(clipped ending)"});
+  size_t firstEnd = 0;
+  while (firstEnd < text.size() && IsWordByte(text[firstEnd])) ++firstEnd;
+  return {LowerCase(text.substr(0, firstEnd)), LowerCase(text.substr(start))};
+}
+
+void CheckEnding(std::vector<Diagnostic>& errors, const WrittenQuestion& question) {
+  auto [first, last] = EndWords(question.text);
+  if (last.empty()) return;
+  bool stranded = kPrepositions.contains(last) && kQuestionWords.contains(first);
+  if (kClippedWords.contains(last) || (kPrepositions.contains(last) && !stranded))
+    errors.push_back({question.entry->question,
+                      "question ends on " + Quoted(last) +
+                          " before the '?', so its last words are missing (clipped ending)"});
+  else if (kDanglingVerbs.contains(last))
+    errors.push_back(
+        {question.entry->question, "question ends on the verb " + Quoted(last) +
+                                       " before the '?'; ask it as a question (\"What is ...?\") "
+                                       "(dangling verb)"});
 }
 
 void CheckCapitals(std::vector<Diagnostic>& warnings, const BankEntry& entry) {
@@ -141,167 +119,38 @@ void CheckCapitals(std::vector<Diagnostic>& warnings, const BankEntry& entry) {
   }
 }
 
-// Whether text holds name as a whole word or words, letter case as written.
-bool HoldsName(std::string_view text, std::string_view name) {
-  for (size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
-    bool startsWord = at == 0 || !IsWordByte(text[at - 1]);
-    size_t end = at + name.size();
-    bool endsWord = end == text.size() || !IsWordByte(text[end]);
-    if (startsWord && endsWord) return true;
-  }
-  return false;
-}
-
-// Calls add with each word of text, letter case as written.
-template <typename Add>
-void ForEachWrittenWord(std::string_view text, Add add) {
-  std::string word;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && IsWordByte(text[i])) {
-      word.push_back(text[i]);
-      continue;
-    }
-    if (!word.empty()) add(word);
-    word.clear();
-  }
-}
-
-// Words the bank writes in lower case somewhere: a capital on one of them ("Four", "Red")
-// marks the start of a sentence or a title, not a name.
-std::set<std::string, std::less<>> LowerCaseWords(const std::vector<BankEntry>& entries) {
-  std::set<std::string, std::less<>> words;
-  auto add = [&](std::string_view text) {
-    ForEachWrittenWord(text, [&](const std::string& word) {
-      if (word[0] >= 'a' && word[0] <= 'z') words.insert(word);
-    });
-  };
-  for (const auto& entry : entries) {
-    add(ShownQuestion(entry.record));
-    for (const auto& answer : entry.record.answerText) add(answer);
-  }
-  return words;
-}
-
-bool IsCommonWord(std::string_view word, const std::set<std::string, std::less<>>& lowerCase) {
-  return lowerCase.contains(LowerCase(word));
-}
-
-// The names by which a right answer could be given away elsewhere: the answer as written,
-// if it is a name, and the surname of what looks like a person's name ("Beethoven").
-std::vector<std::string> LeakNames(std::string_view answer,
-                                   const std::set<std::string, std::less<>>& lowerCase) {
-  std::vector<std::string> names;
-  std::string whole = Trim(answer);
-  if (whole.empty() || !IsUpper(whole[0]) || LetterCount(whole) < 3) return names;
-  size_t blank = whole.rfind(' ');
-  if (blank == std::string::npos) {
-    if (!IsCommonWord(whole, lowerCase)) names.push_back(whole);
-    return names;
-  }
-  std::vector<std::string> words = Words(whole);
-  if (std::all_of(words.begin(), words.end(),
-                  [&](const std::string& word) { return lowerCase.contains(word); }))
-    return names;  // "The father", "The host nation": words, not a name
-  names.push_back(whole);
-  std::string last = whole.substr(blank + 1);
-  bool capitalised = IsUpper(last[0]);  // inner words may be "van", "de", "of"
-  // A first word such as "South" or "New" makes a place, whose last word names another.
-  static const std::set<std::string, std::less<>> kPlaceWords = {
-      "cape", "east", "great", "lake", "mount", "new", "north", "port", "south", "west"};
-  std::string first = LowerCase(whole.substr(0, whole.find(' ')));
-  bool personLike = !lowerCase.contains(first) && !kPlaceWords.contains(first);
-  if (capitalised && personLike && last.size() >= 5 && LetterCount(last) == last.size() &&
-      !IsCommonWord(last, lowerCase))
-    names.push_back(last);
-  return names;
-}
-
-struct Question {
-  const BankEntry* entry;
-  size_t right;
-  std::string text;
-  std::vector<std::string> words;
-  std::string rightAnswer;   // lower case, as shown
-  std::vector<int> content;  // ids of its telling words, sorted
-};
-
-// A name that many questions mention (a large country, a planet) is common ground: one
-// more mention points to it no more than the others do.
-constexpr size_t kCommonGround = 3;
-
-void CheckCrossLeaks(std::vector<Diagnostic>& errors, const std::vector<Question>& questions,
-                     const std::set<std::string, std::less<>>& lowerCase) {
-  // Which questions hold each word, letter case as written, so that a name is looked for
-  // only where its first word is.
-  std::map<std::string, std::vector<size_t>, std::less<>> holding;
-  for (size_t i = 0; i < questions.size(); ++i)
-    ForEachWrittenWord(questions[i].text, [&](const std::string& word) {
-      auto& list = holding[word];
-      if (list.empty() || list.back() != i) list.push_back(i);
-    });
-  for (size_t i = 0; i < questions.size(); ++i) {
-    const Question& answered = questions[i];
-    for (const auto& name :
-         LeakNames(answered.entry->record.answerText[answered.right], lowerCase)) {
-      auto firstEnd = std::find_if_not(name.begin(), name.end(), IsWordByte);
-      auto candidates = holding.find(std::string_view(name.begin(), firstEnd));
-      if (candidates == holding.end()) continue;
-      std::vector<size_t> naming;
-      for (size_t other : candidates->second)
-        if (other != i && HoldsName(questions[other].text, name)) naming.push_back(other);
-      if (naming.empty() || naming.size() >= kCommonGround) continue;
-      errors.push_back({answered.entry->question,
-                        "right answer " + Quoted(name) + " is named in the question at " +
-                            FormatPlace(questions[naming.front()].entry->question) +
-                            " (cross-leak)"});
+// "A" or "I" after a capitalised word ("Elizabeth I", "Vitamin A") is a numeral or a
+// letter, which in lower case reads as a pronoun or an article: "elizabeth i".
+void CheckLoneCapitals(std::vector<Diagnostic>& errors, const BankEntry& entry) {
+  for (size_t i = 0; i < 4; ++i) {
+    std::string answer = Trim(entry.record.answerText[i]);
+    for (size_t at = 2; at < answer.size(); ++at) {
+      bool alone = (answer[at] == 'A' || answer[at] == 'I') && answer[at - 1] == ' ' &&
+                   (at + 1 == answer.size() || answer[at + 1] == ' ' || answer[at + 1] == ',');
+      if (!alone) continue;
+      size_t word = answer.rfind(' ', at - 2);
+      word = word == std::string::npos ? 0 : word + 1;
+      if (!IsUpper(answer[word])) continue;
+      errors.push_back({entry.answers[i], "answer " + std::to_string(i + 1) + " " + Quoted(answer) +
+                                              " shows as " + Quoted(LowerCase(answer)) +
+                                              ", where " + Quoted(std::string(1, answer[at])) +
+                                              " reads as a word (lone capital)"});
       break;
     }
   }
 }
 
-// A word's id, with a plural "s" taken off, so that "planets" and "planet" count as one.
-int ContentId(std::map<std::string, int>& ids, std::string word) {
-  if (word.size() > 4 && word.back() == 's' && word[word.size() - 2] != 's') word.pop_back();
-  return ids.emplace(word, static_cast<int>(ids.size())).first->second;
-}
-
-// The same fact asked twice: the same right answer, and at least half of the telling words
-// of the two questions shared. Questions made from one pattern ("Which city hosted the
-// 1992 Summer Olympics?") share their words but not their answers.
-constexpr double kDuplicateOverlap = 0.5;
-
-void CheckNearDuplicates(std::vector<Diagnostic>& errors, const std::vector<Question>& questions) {
-  for (size_t i = 0; i < questions.size(); ++i) {
-    const auto& later = questions[i];
-    if (later.content.empty()) continue;
-    for (size_t j = 0; j < i; ++j) {
-      const auto& earlier = questions[j];
-      if (earlier.rightAnswer != later.rightAnswer || earlier.content.empty()) continue;
-      std::vector<int> shared;
-      std::set_intersection(later.content.begin(), later.content.end(), earlier.content.begin(),
-                            earlier.content.end(), std::back_inserter(shared));
-      size_t all = later.content.size() + earlier.content.size() - shared.size();
-      if (static_cast<double>(shared.size()) < kDuplicateOverlap * static_cast<double>(all))
-        continue;
-      errors.push_back({later.entry->question, "question has the right answer of the one at " +
-                                                   FormatPlace(earlier.entry->question) +
-                                                   " and shares " + std::to_string(shared.size()) +
-                                                   " of " + std::to_string(all) +
-                                                   " of its telling words (near duplicate)"});
-      break;
-    }
-  }
-}
-
-void CountLongest(LongestAnswerShare& share, const QuestionRecord& record, size_t right) {
+void CountLengths(AnswerLengthShare& share, const QuestionRecord& record, size_t right) {
   std::array<size_t, 4> lengths;
   for (size_t i = 0; i < 4; ++i) lengths[i] = Trim(record.answerText[i]).size();
-  size_t longest = *std::max_element(lengths.begin(), lengths.end());
-  bool unique = std::count(lengths.begin(), lengths.end(), longest) == 1;
   ++share.questions;
-  if (!unique) return;
-  share.randomLongest += 0.25;
-  if (lengths[right] == longest) ++share.rightLongest;
+  auto count = [&](AnswerLengthShare::Tell& tell, size_t extreme) {
+    if (std::count(lengths.begin(), lengths.end(), extreme) != 1) return;
+    tell.random += 0.25;
+    if (lengths[right] == extreme) ++tell.right;
+  };
+  count(share.longest, *std::max_element(lengths.begin(), lengths.end()));
+  count(share.shortest, *std::min_element(lengths.begin(), lengths.end()));
 }
 
 std::string Percent(double value) {
@@ -310,55 +159,58 @@ std::string Percent(double value) {
   return text;
 }
 
+void CheckShares(std::vector<Diagnostic>& warnings, const AnswerLengthShare& share) {
+  for (bool longest : {true, false}) {
+    const AnswerLengthShare::Tell& tell = longest ? share.longest : share.shortest;
+    double off = share.Percent(tell) - share.RandomPercent(tell);
+    if (std::abs(off) <= kAnswerLengthSlack) continue;
+    std::string name = longest ? "longest" : "shortest";
+    // A share below chance is the same tell the other way round: the caller strikes out.
+    std::string remedy = longest == (off > 0) ? "lengthen wrong answers or shorten right ones"
+                                              : "shorten wrong answers or lengthen right ones";
+    warnings.push_back({{},
+                        "warning: " + FormatShare(share) + "; strictly " + name + " is more than " +
+                            std::to_string(kAnswerLengthSlack) + " points " +
+                            (off > 0 ? "above" : "below") + " chance: " + remedy + " (" + name +
+                            " answer)"});
+  }
+}
+
 }  // namespace
 
 WritingFindings CheckWriting(const std::vector<BankEntry>& entries) {
   WritingFindings found;
-  std::vector<Question> questions;
-  std::map<std::string, int> ids;
-  std::map<int, LongestAnswerShare> shares;
-  for (const auto& entry : entries) {
-    const QuestionRecord& record = entry.record;
-    if (IsBlank(record) || record.correctAnswer < '1' || record.correctAnswer > '4') continue;
-    Question question{
-        &entry, static_cast<size_t>(record.correctAnswer - '1'), ShownQuestion(record), {}, {}, {}};
-    question.words = Words(question.text);
-    question.rightAnswer = LowerCase(Trim(record.answerText[question.right]));
-    for (const auto& word : question.words)
-      if (!kStopWords.contains(word) && (word.size() >= 3 || HasDigit(word)))
-        question.content.push_back(ContentId(ids, word));
-    std::sort(question.content.begin(), question.content.end());
-    question.content.erase(std::unique(question.content.begin(), question.content.end()),
-                           question.content.end());
-
-    CheckSelfAnswer(found.errors, entry, question.words, question.right);
-    CheckEnding(found.errors, entry, question.text);
+  std::vector<WrittenQuestion> questions = ReadQuestions(entries);
+  std::map<int, AnswerLengthShare> shares;
+  for (const auto& question : questions) {
+    const BankEntry& entry = *question.entry;
+    CheckSelfAnswer(found.errors, question);
+    CheckEnding(found.errors, question);
+    CheckLoneCapitals(found.errors, entry);
     CheckCapitals(found.warnings, entry);
-    LongestAnswerShare& share = shares[entry.subject];
+    AnswerLengthShare& share = shares[entry.subject];
     share.subject = entry.subject;
-    CountLongest(share, record, question.right);
-    questions.push_back(std::move(question));
+    CountLengths(share, entry.record, question.right);
   }
   CheckCrossLeaks(found.errors, questions, LowerCaseWords(entries));
   CheckNearDuplicates(found.errors, questions);
   for (const auto& [subject, share] : shares) {
     found.shares.push_back(share);
-    if (share.Percent() > share.RandomPercent() + kLongestAnswerSlack)
-      found.warnings.push_back({{},
-                                "warning: " + FormatShare(share) + ", more than " +
-                                    std::to_string(kLongestAnswerSlack) +
-                                    " points above: lengthen wrong answers or shorten right ones "
-                                    "(longest answer)"});
+    CheckShares(found.warnings, share);
   }
   return found;
 }
 
-std::string FormatShare(const LongestAnswerShare& share) {
+std::string FormatShare(const AnswerLengthShare& share) {
   const SubjectRange* range = FindSubject(share.subject);
   std::string subject = range ? SubjectLabel(*range) : "questions without a subject";
-  return subject + ": right answer strictly longest in " + std::to_string(share.rightLongest) +
-         " of " + std::to_string(share.questions) + " (" + Percent(share.Percent()) +
-         "); a random place gives " + Percent(share.RandomPercent());
+  auto part = [&](const AnswerLengthShare::Tell& tell) {
+    return std::to_string(tell.right) + " (" + Percent(share.Percent(tell)) +
+           "), a random place gives " + Percent(share.RandomPercent(tell));
+  };
+  return subject + ": of " + std::to_string(share.questions) +
+         ", right answer strictly longest in " + part(share.longest) + "; strictly shortest in " +
+         part(share.shortest);
 }
 
 }  // namespace qzm::bank

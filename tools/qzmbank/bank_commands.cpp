@@ -9,6 +9,7 @@
 #include "qzmbank/bank_build.h"
 #include "qzmbank/bank_check.h"
 #include "qzmbank/bank_dump.h"
+#include "qzmbank/bank_replace.h"
 #include "qzmbank/question_source.h"
 
 namespace qzm::bank {
@@ -21,24 +22,39 @@ constexpr int kUsage = 2;
 
 constexpr std::string_view kHelp =
     R"(Usage: qzmbank COMMAND ARGUMENTS
-Builds, dumps and checks MASTER.DAT, the question bank of the Quizmere door.
+Builds, dumps, mends and checks MASTER.DAT, the question bank of the Quizmere door.
+
+The bank has a fixed number of questions in each subject, because the game plays
+each subject from a fixed range of records: 1 Potpourri 250 (records 1-250),
+2 Science and Nature 500 (251-750), 3 Sports and Recreation 500 (751-1250),
+4 Entertainment 500 (1251-1750). To change the bank, replace questions: a subject
+with one question more or less is an error. The sources of the shipped bank and
+their format (README.md) are installed in /usr/share/quizmere/questions (under the
+installation's prefix); the door reads MASTER.DAT from its own directory.
 
 qzmbank build SOURCE... -o MASTER.DAT
   Encodes question sources (UTF-8 text) into MASTER.DAT: 1750 records of 153 bytes
-  in code page 437. Each source says its subject with a 'subject N' line. Subject 1
-  (Potpourri) fills records 1-250, 2 (Science and Nature) 251-750, 3 (Sports and
-  Recreation) 751-1250 and 4 (Entertainment) 1251-1750, in the order of the sources
-  on the command line and of the questions in them. A question longer than 36
-  characters is split at the last blank that leaves at most 36 before it. A subject
-  with fewer questions than records is filled up with blank records and a warning.
-  On any error nothing is written.
+  in code page 437. Each source says its subject with a 'subject N' line. A
+  subject's questions fill its records in the order of the sources on the command
+  line and of the questions in them: the 17th question of Science and Nature is
+  record 267. A question longer than 36 characters is split at the last blank that
+  leaves at most 36 before it. A subject with fewer questions than records is filled
+  up with blank records and a warning. On any error nothing is written.
 
-qzmbank dump MASTER.DAT [-o FILE | -o DIRECTORY]
+qzmbank dump MASTER.DAT [--record N] [-o FILE | -o DIRECTORY]
   Writes a bank back as question source text: to standard output, to FILE, or, when
   the name is an existing directory, into potpourri.txt, science_nature.txt,
   sports_recreation.txt and entertainment.txt there. Building what dump wrote gives
   the same MASTER.DAT byte for byte; records that the default split or the '+' mark
   cannot describe are written in the exact forms 'Q1'/'Q2', 'key' and 'blank'.
+  With --record N, only record N, as a source that replace takes back.
+
+qzmbank replace MASTER.DAT N QUESTION [-o OUTPUT]
+  Puts the one question in the file QUESTION (a block of the source format, such as
+  dump --record N wrote and you edited) in place of record N, in MASTER.DAT itself
+  or, with -o, in a copy. The question must belong to record N's subject. It is
+  checked as check would check it in the new bank; on an error about it, nothing is
+  written.
 
 qzmbank check SOURCE... | MASTER.DAT...
   Lists problems, one per line with the file and line or record number: syntax and
@@ -47,12 +63,17 @@ qzmbank check SOURCE... | MASTER.DAT...
   one of 1-4, duplicate questions (across all files, ignoring case), answers that read
   the same in lower case, two equal highlight markers (@ ^ | ~ ` { }) in one text,
   control characters, and leading or trailing blanks. Also the writing: a question
-  that names its right answer or a stem of it and no wrong one, a question ending on
-  an article or preposition before its '?', a right answer named in another
-  question, and two questions with the same answer and mostly the same words.
+  that names its right answer or a stem of it and no wrong one, a question ending
+  on an article, a conjunction, a preposition it does not ask with, or on 'is' or
+  'are' before its '?', a right answer named in another question (letter case, a
+  leading article and '12'/'Twelve' aside; numbers, common words and names that
+  many questions mention only where the two share a telling word), two questions
+  with the same answer and mostly the same words or each naming the other's
+  answer, and 'A' or 'I' alone after a capitalised answer word ('Elizabeth I').
   Warnings: answers with two capitals in a row (the game shows answers in lower
-  case), and a subject whose right answer is the strictly longest one more than 3
-  points more often than a random place would give. A summary closes the list.
+  case), and a subject whose right answer is the strictly longest or the strictly
+  shortest one more than 2 points more or less often than a random place would
+  give. A summary closes the list.
   Files named *.DAT (any case) are checked as MASTER.DAT, each on its own; all
   others together as one bank's sources. The exit status is 0 when no errors were
   found, warnings aside.
@@ -60,9 +81,14 @@ qzmbank check SOURCE... | MASTER.DAT...
 qzmbank help | --help | COMMAND --help
   Shows this text.
 
+To edit the shipped bank: copy the sources, edit them (keeping each subject's count),
+then 'qzmbank check *.txt', 'qzmbank build *.txt -o MASTER.DAT' and copy MASTER.DAT
+into the door directory between games. To mend one question of the bank a door
+uses: 'qzmbank dump MASTER.DAT --record 17 -o q.txt', edit q.txt, then
+'qzmbank replace MASTER.DAT 17 q.txt'.
+
 Exit status: 0 done, 1 errors in the input or problems found, 2 wrong usage or a file
-that cannot be read or written. The source format is described in
-data/questions/README.md.
+that cannot be read or written.
 )";
 
 std::string FaultText(const RuntimeFault& fault) {
@@ -92,18 +118,25 @@ class Usage {
   std::ostream& err_;
 };
 
-// Files named on the command line and the value of -o.
+// Files named on the command line and the values of -o and --record.
 struct Arguments {
   std::vector<std::string> files;
   std::optional<std::string> output;
+  std::optional<std::string> record;
 };
 
 std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, bool takesOutput,
-                                        const Usage& usage) {
+                                        const Usage& usage, bool takesRecord = false) {
   Arguments parsed;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "-o" && takesOutput) {
+    if (arg == "--record" && takesRecord) {
+      if (parsed.record || i + 1 == args.size()) {
+        usage(parsed.record ? "--record given twice" : "--record needs a record number");
+        return std::nullopt;
+      }
+      parsed.record = args[++i];
+    } else if (arg == "-o" && takesOutput) {
       if (parsed.output || i + 1 == args.size()) {
         usage(parsed.output ? "-o given twice" : "-o needs a file name");
         return std::nullopt;
@@ -146,6 +179,15 @@ void Print(std::ostream& stream, const std::vector<Diagnostic>& diagnostics) {
   }
 }
 
+// A record number 1-1750 written in decimal digits only.
+std::optional<int> RecordNumber(const std::string& text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  int number = std::stoi(text);
+  if (number < 1 || number > kBankRecords) return std::nullopt;
+  return number;
+}
+
 bool IsMasterFileName(const std::string& path) {
   return EndsWith(UpperCase(path), ".DAT");
 }
@@ -178,9 +220,12 @@ int Build(const std::vector<std::string>& args, std::ostream& err) {
 
 int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Usage usage(err);
-  std::optional<Arguments> parsed = ParseArguments(args, true, usage);
+  std::optional<Arguments> parsed = ParseArguments(args, true, usage, true);
   if (!parsed) return kUsage;
   if (parsed->files.size() != 1) return usage("dump takes one MASTER.DAT");
+  std::optional<int> record;
+  if (parsed->record && !(record = RecordNumber(*parsed->record)))
+    return usage("--record takes a record number from 1 to 1750, not '" + *parsed->record + "'");
   const std::string& path = parsed->files[0];
   std::string bytes;
   if (!ReadInput(path, &bytes, err)) return kUsage;
@@ -194,6 +239,17 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (records.size() > static_cast<size_t>(kBankRecords))
     err << "qzmbank: warning: " << path << " has " << records.size()
         << " records; those after 1750 are left out\n";
+  if (record) {
+    QuestionRecord one = static_cast<size_t>(*record) <= records.size()
+                             ? records[static_cast<size_t>(*record - 1)]
+                             : QuestionRecord{};
+    std::string text = DumpRecord(one, *record);
+    if (!parsed->output) {
+      out << text;
+      return kOk;
+    }
+    return WriteOutput(*parsed->output, text, err) ? kOk : kUsage;
+  }
   if (!parsed->output) {
     out << DumpBank(records);
     return kOk;
@@ -204,6 +260,33 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     std::string file = *parsed->output + "/" + std::string(range.sourceName);
     if (!WriteOutput(file, DumpSubject(records, range), err)) return kUsage;
   }
+  return kOk;
+}
+
+int Replace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Usage usage(err);
+  std::optional<Arguments> parsed = ParseArguments(args, true, usage);
+  if (!parsed) return kUsage;
+  if (parsed->files.size() != 3)
+    return usage("replace takes MASTER.DAT, a record number and a question file");
+  const std::string& bankPath = parsed->files[0];
+  std::optional<int> number = RecordNumber(parsed->files[1]);
+  if (!number)
+    return usage("replace takes a record number from 1 to 1750, not '" + parsed->files[1] + "'");
+  std::string bank;
+  std::string question;
+  if (!ReadInput(bankPath, &bank, err) || !ReadInput(parsed->files[2], &question, err))
+    return kUsage;
+  ReplacedBank replaced = ReplaceRecord(bankPath, bank, *number, parsed->files[2], question);
+  Print(err, replaced.errors);
+  Print(err, replaced.warnings);
+  if (!replaced.errors.empty()) {
+    err << "qzmbank: record " << *number << " left as it was\n";
+    return kFound;
+  }
+  const std::string& target = parsed->output ? *parsed->output : bankPath;
+  if (!WriteOutput(target, replaced.bytes, err)) return kUsage;
+  out << target << ": record " << *number << " replaced\n";
   return kOk;
 }
 
@@ -253,6 +336,7 @@ int RunQzmbank(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (command == "build") return Build(args, err);
   if (command == "dump") return Dump(args, out, err);
   if (command == "check") return Check(args, out, err);
+  if (command == "replace") return Replace(args, out, err);
   return usage("unknown command '" + command + "'");
 }
 

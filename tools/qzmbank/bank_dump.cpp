@@ -64,4 +64,12 @@ std::string DumpBank(const std::vector<QuestionRecord>& records) {
   return out;
 }
 
+std::string DumpRecord(const QuestionRecord& record, int number) {
+  const SubjectRange* range = SubjectOfRecord(number);
+  if (range == nullptr) return "# record " + std::to_string(number) + "\n" + Block(record);
+  return "# record " + std::to_string(number) + " of " + std::string(range->name) + " (" +
+         RecordSpan(range->firstRecord, range->lastRecord) + ")\nsubject " +
+         std::to_string(range->subject) + "\n\n" + Block(record);
+}
+
 }  // namespace qzm::bank

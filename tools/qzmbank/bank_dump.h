@@ -14,6 +14,9 @@ namespace qzm::bank {
 // bytes. The blank records at the end of the range are left out (the build fills them
 // in again) and named in a comment.
 std::string DumpSubject(const std::vector<QuestionRecord>& records, const SubjectRange& range);
+// One record as a source of its own: a comment naming the record, its subject line and
+// its block, which qzmbank replace puts back in place.
+std::string DumpRecord(const QuestionRecord& record, int number);
 // All four ranges, one after the other.
 std::string DumpBank(const std::vector<QuestionRecord>& records);
 

@@ -105,22 +105,20 @@ TEST_F(BankRoundTripTest, CheckSeparatesWarningsFromErrorsAndSumsUp) {
     std::string text = "subject " + std::to_string(range.subject) + "\n";
     for (int i = 1; i <= range.Size(); ++i) {
       std::string id = std::to_string(range.subject) + "-" + std::to_string(i);
-      std::string right = range.subject == 2 && i == 1 ? "DNA" : "Yes " + id;
+      std::string right = range.subject == 2 && i == 1 ? "DNA" : "Right " + id + " r";
       text += "Q Filler question " + id + "?\n+ " + right + "\n- Wrong " + id + " a\n- Wrong " +
               id + " b\n- Wrong " + id + " c\n\n";
     }
     WriteTextFile(Path(std::string(range.sourceName)), text, WriteMode::Replace);
     check.push_back(Path(std::string(range.sourceName)));
   }
-  const std::string shares =
-      "subject 1 (Potpourri): right answer strictly longest in 0 of 250 (0.0 %); a random place "
-      "gives 0.0 %\n"
-      "subject 2 (Science and Nature): right answer strictly longest in 0 of 500 (0.0 %); a "
-      "random place gives 0.0 %\n"
-      "subject 3 (Sports and Recreation): right answer strictly longest in 0 of 500 (0.0 %); a "
-      "random place gives 0.0 %\n"
-      "subject 4 (Entertainment): right answer strictly longest in 0 of 500 (0.0 %); a random "
-      "place gives 0.0 %\n";
+  std::string shares;
+  for (const auto& range : kSubjects)
+    shares += SubjectLabel(range) + ": of " + std::to_string(range.Size()) +
+              ", right answer strictly longest in 0 (0.0 %), a random place gives 0.0 %; strictly "
+              "shortest in " +
+              (range.subject == 2 ? "1 (0.2 %), a random place gives 0.1 %\n"
+                                  : "0 (0.0 %), a random place gives 0.0 %\n");
   const std::string dna = Path("science_nature.txt") +
                           ":3: warning: answer 1 'DNA' shows as 'dna'; check it still reads right "
                           "(capitals lost)\n";
