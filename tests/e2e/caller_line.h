@@ -17,7 +17,7 @@ enum class LineKind {
 
 class CallerLine {
  public:
-  explicit CallerLine(LineKind kind);
+  explicit CallerLine(LineKind kind, EraseDisplay erase = EraseDisplay::LeavesCursor);
   // The caller's end of a connection the door made itself (to a port or a UNIX socket
   // the test listens on); the line takes it over.
   explicit CallerLine(int connectedFd);
@@ -33,6 +33,10 @@ class CallerLine {
   // is kept: with no slave open the master reads nothing but errors, and the door
   // closes and re-opens its line now and then.
   void ReleaseDoorFd();
+
+  // What the board drew on the caller's screen before it started the door (its menu, a
+  // prompt at the bottom): the screen shows it, the door's received bytes do not.
+  void BoardShowed(std::string_view bytes) { screen_.Receive(bytes); }
 
   bool Type(std::string_view keys);
   // Reads until text arrives after everything earlier waits matched, and moves past
