@@ -31,7 +31,7 @@ void StreamSerialPort::SerialOpen(const SerialSettings& settings) {
 }
 
 void StreamSerialPort::SerialClose() {
-  FlushOutput();
+  LetOutputLeave();
   open_ = false;
   inFd_ = outFd_ = -1;
 }

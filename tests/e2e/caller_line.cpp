@@ -146,6 +146,11 @@ bool CallerLine::WaitForScreen(std::string_view text, Deadline deadline) {
   }
 }
 
+void CallerLine::ReadWhatIsThere() {
+  while (ReadSome(std::chrono::steady_clock::now())) {
+  }
+}
+
 size_t CallerLine::UnreadBytes() const {
   int unread = 0;
   if (callerFd_ < 0 || ::ioctl(callerFd_, FIONREAD, &unread) != 0) return 0;

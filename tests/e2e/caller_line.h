@@ -45,6 +45,8 @@ class CallerLine {
   // Reads until the caller's screen shows text on one of its rows, however the door
   // drew it there.
   bool WaitForScreen(std::string_view text, Deadline deadline);
+  // Reads whatever has arrived by now, without waiting for more.
+  void ReadWhatIsThere();
   // The caller will read nothing more: the door's next send finds a broken pipe.
   void StopReading();
   // The caller hangs up: both ends of the line are closed on the test's side.
