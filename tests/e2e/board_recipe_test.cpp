@@ -175,7 +175,7 @@ class BoardRecipeTest : public testing::TestWithParam<Recipe> {
       case Form::Enigma: {
         // cmd: PROGRAM, then args: [ "...", ... ]
         std::vector<std::string> arguments = {Filled(spans.at(0).substr(5), recipe, listen)};
-        const std::string args = spans.at(1);
+        const std::string& args = spans.at(1);
         const std::regex quoted("\"([^\"]*)\"");
         for (std::sregex_iterator at(args.begin(), args.end(), quoted), end; at != end; ++at)
           arguments.push_back(Filled((*at)[1], recipe, listen));
