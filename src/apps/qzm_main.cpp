@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "door/door_working_directory.h"
 #include "door/launch_options.h"
 #include "door/supervision/node_description.h"
 #include "game/door_directory_setup.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
   if (signals.HangUpRequested()) return 0;
+  EnterDoorDirectory(options);
 
   // The node's console is offered in the door directory's NODES, where the sysop's
   // qzm --attach looks for it.

@@ -14,7 +14,9 @@ float ActivityStamp(Clock& clock) {
 void BuildConstantTexts(SessionRecord& s) {
   s.lineEnd = "\r\n";
   s.escapeChar = "\x1B";
-  s.clearScreenSeq = s.escapeChar + "[1;37;40m" + s.escapeChar + "[2J";
+  // Erasing the display leaves the cursor where it was on most terminals; only the PC's
+  // ANSI driver homed it as well, so the home is sent too.
+  s.clearScreenSeq = s.escapeChar + "[1;37;40m" + s.escapeChar + "[2J" + s.escapeChar + "[H";
   s.keyUp = ExtendedKey(scan::kUp);
   s.keyDown = ExtendedKey(scan::kDown);
   s.keyLeft = ExtendedKey(scan::kLeft);

@@ -73,7 +73,7 @@ std::vector<std::string> BulletinHeader(Variant variant, const std::string& door
   // The heading box returns to the box colour after its title.
   const std::string afterHeading = variant == Variant::Plain ? "" : c.box;
   std::string first = variant == Variant::AtCode ? "@CLS@"
-                      : variant == Variant::Ansi ? kEsc + "[2J"
+                      : variant == Variant::Ansi ? kEsc + "[2J" + kEsc + "[H"
                                                  : "\x0C";
   return {
       first,

@@ -204,7 +204,7 @@ TEST_F(RoyaltyBoardTest, NamesReachBoardAndBulletinsWithoutControlBytesOrCodes) 
         }
       }
       EXPECT_EQ(bulletin.find("\x1B]"), std::string::npos);
-      EXPECT_EQ(bulletin.find("\x1B[2J\x1B"), std::string::npos);
+      EXPECT_EQ(bulletin.find("X\x1B"), std::string::npos);
     }
     if (std::string(atCode) == "Y") {
       // Each at-sign of the name is followed by a blank, the last one too, as it

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/output_leaving.h"
+
 namespace qzm {
 
 void FdSerialPort::Drain() {
@@ -94,6 +96,8 @@ void FdSerialPort::Send(std::string_view text) {
     ssize_t n = ::write(outFd_, text.data(), text.size());
     if (n > 0) {
       text.remove_prefix(static_cast<size_t>(n));
+      lastWrite_ = std::chrono::steady_clock::now();
+      written_ = true;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -104,6 +108,12 @@ void FdSerialPort::Send(std::string_view text) {
     RaiseCarrierLostSignal();
     return;
   }
+}
+
+bool FdSerialPort::LetOutputLeave() {
+  FlushOutput();
+  if (!open_ || outFd_ < 0 || !written_ || !CarrierDetect()) return true;
+  return AwaitOutputLeaving(outFd_, hangUpFd_, lastWrite_);
 }
 
 bool FdSerialPort::WaitToSend() {

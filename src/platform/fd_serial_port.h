@@ -1,6 +1,7 @@
 #pragma once
 // Shared receive buffer, carrier watch and sender of the descriptor-based backends.
 // Output is non-blocking: a send waits on the line and on the hang-up request together.
+#include <chrono>
 #include <deque>
 #include <string>
 
@@ -33,6 +34,10 @@ class FdSerialPort : public SerialPort {
   void MarkHungUp() { hungUp_ = true; }
   // Sends what a hold kept back.
   void FlushOutput();
+  // Before the line closes: the last output is given the time to leave that the line
+  // needs (see output_leaving.h), unless the caller is gone. False when some of it is
+  // still queued at the end.
+  bool LetOutputLeave();
 
   int inFd_ = -1;
   int outFd_ = -1;
@@ -49,6 +54,8 @@ class FdSerialPort : public SerialPort {
   int hangUpFd_ = -1;
   int held_ = 0;
   std::string pending_;
+  std::chrono::steady_clock::time_point lastWrite_{};
+  bool written_ = false;
 };
 
 }  // namespace qzm

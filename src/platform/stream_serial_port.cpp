@@ -15,6 +15,8 @@ StreamSerialPort::StreamSerialPort(int inFd, int outFd)
     : connectionIn_(inFd), connectionOut_(outFd) {}
 
 StreamSerialPort::~StreamSerialPort() {
+  // An ending that did not close the line (a fault) still lets its last output leave.
+  if (open_) LetOutputLeave();
   GiveLineBack();
 }
 
@@ -31,7 +33,7 @@ void StreamSerialPort::SerialOpen(const SerialSettings& settings) {
 }
 
 void StreamSerialPort::SerialClose() {
-  FlushOutput();
+  LetOutputLeave();
   open_ = false;
   inFd_ = outFd_ = -1;
 }

@@ -55,13 +55,14 @@ void TtySerialPort::SerialOpen(const SerialSettings& settings) {
 
 void TtySerialPort::SerialClose() {
   if (!open_) return;
-  FlushOutput();
+  const bool outputLeft = LetOutputLeave();
   if (inFd_ >= 0) {
     // The board's settings come back, but never hang-up-on-close: when this is the last
     // open handle (the door's re-opens, the end of a session the board left to it),
     // the close would drop DTR and hang up the caller's modem.
-    // Output a gone caller never took would hold up the close until the driver gives up.
-    if (hungUp_) ::tcflush(inFd_, TCOFLUSH);
+    // Output a gone caller never took, or one that did not leave in the time given,
+    // would hold up the close until the driver gives up.
+    if (hungUp_ || !outputLeft) ::tcflush(inFd_, TCOFLUSH);
     const termios board = TermiosOnClose(saved_);
     ::tcsetattr(inFd_, TCSANOW, &board);
     if (haveModemLines_) ::ioctl(inFd_, TIOCMSET, &savedModemLines_);

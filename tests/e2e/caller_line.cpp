@@ -35,7 +35,7 @@ std::string Printable(std::string_view bytes) {
 }
 }  // namespace
 
-CallerLine::CallerLine(LineKind kind) {
+CallerLine::CallerLine(LineKind kind, EraseDisplay erase) : screen_(erase) {
   if (kind == LineKind::PseudoTerminal) {
     int master = -1;
     int slave = -1;
@@ -59,7 +59,8 @@ CallerLine::CallerLine(LineKind kind) {
   ::fcntl(doorFd_, F_SETFD, FD_CLOEXEC);
 }
 
-CallerLine::CallerLine(int connectedFd) : callerFd_(connectedFd) {}
+CallerLine::CallerLine(int connectedFd)
+    : callerFd_(connectedFd), screen_(EraseDisplay::LeavesCursor) {}
 
 CallerLine::~CallerLine() {
   HangUp();
@@ -142,6 +143,11 @@ bool CallerLine::WaitForScreen(std::string_view text, Deadline deadline) {
     for (int row = 1; row <= 25; ++row)
       if (screen_.RowText(row).find(text) != std::string::npos) return true;
     if (!ReadSome(deadline)) return false;
+  }
+}
+
+void CallerLine::ReadWhatIsThere() {
+  while (ReadSome(std::chrono::steady_clock::now())) {
   }
 }
 

@@ -17,7 +17,7 @@ enum class LineKind {
 
 class CallerLine {
  public:
-  explicit CallerLine(LineKind kind);
+  explicit CallerLine(LineKind kind, EraseDisplay erase = EraseDisplay::LeavesCursor);
   // The caller's end of a connection the door made itself (to a port or a UNIX socket
   // the test listens on); the line takes it over.
   explicit CallerLine(int connectedFd);
@@ -34,6 +34,10 @@ class CallerLine {
   // closes and re-opens its line now and then.
   void ReleaseDoorFd();
 
+  // What the board drew on the caller's screen before it started the door (its menu, a
+  // prompt at the bottom): the screen shows it, the door's received bytes do not.
+  void BoardShowed(std::string_view bytes) { screen_.Receive(bytes); }
+
   bool Type(std::string_view keys);
   // Reads until text arrives after everything earlier waits matched, and moves past
   // it; false when the deadline or the end of the line came first.
@@ -41,6 +45,8 @@ class CallerLine {
   // Reads until the caller's screen shows text on one of its rows, however the door
   // drew it there.
   bool WaitForScreen(std::string_view text, Deadline deadline);
+  // Reads whatever has arrived by now, without waiting for more.
+  void ReadWhatIsThere();
   // The caller will read nothing more: the door's next send finds a broken pipe.
   void StopReading();
   // The caller hangs up: both ends of the line are closed on the test's side.

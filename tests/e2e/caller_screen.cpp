@@ -31,10 +31,16 @@ struct CallerScreen::Terminal {
   }
 };
 
-CallerScreen::CallerScreen() : terminal_(std::make_unique<Terminal>()) {}
+CallerScreen::CallerScreen(EraseDisplay erase)
+    : terminal_(std::make_unique<Terminal>()), erase_(erase) {}
 CallerScreen::~CallerScreen() = default;
 
 void CallerScreen::Receive(std::string_view bytes) {
+  if (erase_ == EraseDisplay::LeavesCursor) {  // what the emulator does itself
+    const std::string utf8 = Cp437ToUtf8(bytes);
+    vterm_input_write(terminal_->vt, utf8.data(), utf8.size());
+    return;
+  }
   std::string text = held_ + std::string(bytes);
   held_.clear();
   for (size_t keep = kEraseDisplay.size() - 1; keep > 0; --keep) {

@@ -2,20 +2,26 @@
 // The caller's terminal in end-to-end tests: an independent terminal emulator (libvterm)
 // fed with what the door sent, so that the door's output is checked by other code than
 // the door's own console driver. The door speaks code page 437; the emulator is given
-// the same text as UTF-8, and read back in code page 437. Like the terminals callers use
-// on a BBS, erasing the display also homes the cursor (a VT100 leaves it where it was).
+// the same text as UTF-8, and read back in code page 437. Erasing the display leaves the
+// cursor where it was, as on the xterm-class terminals most callers use today; a terminal
+// that homes it there too (as the PC's ANSI driver did) can be asked for.
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace qzm::test {
 
+enum class EraseDisplay {
+  LeavesCursor,  // xterm, PuTTY, tmux, most web terminals
+  HomesCursor,   // the PC's ANSI driver and the terminal programs built after it
+};
+
 class CallerScreen {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
-  CallerScreen();
+  explicit CallerScreen(EraseDisplay erase = EraseDisplay::LeavesCursor);
   ~CallerScreen();
   CallerScreen(const CallerScreen&) = delete;
   CallerScreen& operator=(const CallerScreen&) = delete;
@@ -37,6 +43,7 @@ class CallerScreen {
  private:
   struct Terminal;
   std::unique_ptr<Terminal> terminal_;
+  EraseDisplay erase_;
   std::string held_;  // the start of a sequence that the next bytes complete
 };
 

@@ -93,6 +93,12 @@ ChildProcess::~ChildProcess() {
   if (pidFd_ >= 0) ::close(pidFd_);
 }
 
+bool ChildProcess::Ended() const {
+  if (reaped_) return true;
+  pollfd p{pidFd_, POLLIN, 0};
+  return pid_ > 0 && ::poll(&p, 1, 0) == 1;
+}
+
 void ChildProcess::Signal(int signalNumber) const {
   if (pid_ > 0 && !reaped_) ::kill(pid_, signalNumber);
 }

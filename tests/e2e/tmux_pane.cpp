@@ -21,7 +21,10 @@ TmuxPane::TmuxPane(const std::string& directory, Deadline deadline)
 }
 
 TmuxPane::~TmuxPane() {
-  if (started_) Tmux({"kill-server"});
+  if (!started_) return;
+  // A test that used up its deadline still stops the server it started.
+  deadline_ = SecondsFromNow(5);
+  Tmux({"kill-server"});
 }
 
 bool TmuxPane::Available() {

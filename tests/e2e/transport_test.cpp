@@ -2,11 +2,9 @@
 // inherited socket, or on a connection the door makes back to the board; DOOR32.SYS;
 // callers on UTF-8 terminals and on raw telnet. The command lines are the README's.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "e2e/board_side.h"
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
@@ -28,42 +27,6 @@ constexpr auto kHangUpLimit = std::chrono::milliseconds(200);
 
 enum class Way { StdioOnPty, InheritedSocket, ConnectTcp, UnixSocket };
 enum class HangUp { Sighup, Sigterm, EndOfFile };
-
-int ListenTcp(std::string& address) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in in{};
-  in.sin_family = AF_INET;
-  in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof in;
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in) != 0 ||
-      ::listen(fd, 1) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&in), &length) != 0)
-    return -1;
-  address = "127.0.0.1:" + std::to_string(ntohs(in.sin_port));
-  return fd;
-}
-
-int ListenUnix(const std::string& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un un{};
-  un.sun_family = AF_UNIX;
-  path.copy(un.sun_path, sizeof un.sun_path - 1);
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&un), sizeof un) != 0 ||
-      ::listen(fd, 1) != 0)
-    return -1;
-  return fd;
-}
-
-int AcceptBy(int listener, Deadline deadline) {
-  pollfd p{listener, POLLIN, 0};
-  if (::poll(&p, 1, MillisecondsLeft(deadline)) != 1) return -1;
-  return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-}
-
-// DOOR32.SYS as a board on Linux writes it: LF line ends, the emulation as a word.
-std::string Door32Sys(const std::string& commType, const std::string& handle) {
-  return commType + "\n" + handle + "\n115200\nTest Board 2.0\n7\n" + kCallerName +
-         "\nmira\n110\n45\nANSI\n3\n";
-}
 
 // The file as the door must write it back: line 9 carries the minutes remaining, the
 // rest is the board's own, line ends included.

@@ -164,7 +164,7 @@ TEST_F(DoorPrintTest, ClearScreenPaintsStatusRowsAndHomesTheCursor) {
   DoorPrint(h.door, "junk", {.row = 10, .column = 10});
   h.serial.TakeSent();
   DoorClearScreen(h.door);
-  EXPECT_EQ(h.serial.TakeSent(), E + "[1;37;40m" + E + "[2J");
+  EXPECT_EQ(h.serial.TakeSent(), E + "[1;37;40m" + E + "[2J" + E + "[H");
   EXPECT_EQ(h.screen.CellAt(10, 10).ch, ' ');
   // The status rows are drawn, node field first, to their last column.
   EXPECT_EQ(h.screen.CellAt(24, 1), (ScreenCell{'1', 0x4E}));
