@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "door/door.h"
 #include "support/door_harness.h"
@@ -79,6 +80,26 @@ TEST(EventPump, AKeyIsDeliveredOnlyWhenItAndAllKeysAreOn) {
     EXPECT_EQ(runs, c.runs);
     EXPECT_FALSE(h.door.events.SysopKeyEnabled(ExtendedKey(scan::kF4))) << "not attached";
   }
+}
+
+// A tick that runs late (the door was held up writing to a slow caller) must not leave
+// the ticks it missed to fire back to back: the caller would lose minutes at once.
+TEST(EventPump, ALateTickIsFollowedByTheNextAWholePeriodLater) {
+  DoorHarness h;
+  std::vector<Instant> ran;
+  StartTimeLimitTick(h.door, [&](Door& door) { ran.push_back(door.clock.Now()); });
+  const Instant start = h.clock.Now();
+  const double period = EventPump::kTickSeconds;
+
+  h.clock.Advance(3.5 * period);
+  for (int look = 0; look < 4; ++look) h.door.events.Service(h.door);
+  h.clock.Advance(period - 1);
+  h.door.events.Service(h.door);
+  h.clock.Advance(1);
+  h.door.events.Service(h.door);
+
+  EXPECT_EQ(ran, (std::vector<Instant>{start + 3.5 * period, start + 4.5 * period}));
+  EXPECT_EQ(h.door.events.NextTick(), start + 5.5 * period);
 }
 
 }  // namespace

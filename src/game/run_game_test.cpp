@@ -21,7 +21,7 @@ namespace qzm {
 namespace {
 
 namespace fs = std::filesystem;
-using test::DoorSetup;
+using test::DoorFiles;
 
 std::vector<std::string> Keys(std::vector<std::string> keys, size_t count, const std::string& key,
                               std::vector<std::string> after = {}) {
@@ -49,7 +49,7 @@ struct Session {
       records[n] = {"Question", std::to_string(n), {"One", "Two", "Three", "Four"}, '1'};
     test::WriteQuestionBank(h.Path("MASTER.DAT"), records);
   }
-  std::optional<int> Run(const DoorSetup& setup, const std::vector<std::string>& keys,
+  std::optional<int> Run(const DoorFiles& setup, const std::vector<std::string>& keys,
                          double spacing = 5.0) {
     test::PrepareDoor(h, setup);
     test::TypeInTurn(h, keys, setup.local, spacing);
@@ -64,7 +64,7 @@ struct Session {
   Game game{h.door, random};
 };
 
-DoorSetup WithQuestionsPerGame(const std::string& count) {
+DoorFiles WithQuestionsPerGame(const std::string& count) {
   return {.gameItems = {"0", "0", count, "QZMBLT.ANS", "QZMBLT.TXT", "N"}};
 }
 
@@ -191,7 +191,7 @@ TEST(RunGameTest, BadInputEndsAsALoggedFaultOrIsReportedAndPassedOver) {
     const char* name;
     bool screens;
     int bankRecords;  // 0: no MASTER.DAT
-    DoorSetup setup;
+    DoorFiles setup;
     std::vector<std::string> keys;
     int status;
     const char* errorLog;  // the start of VANTRL.ERR; empty when none is written

@@ -10,6 +10,7 @@
 
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
+#include "e2e/tmux_servers.h"
 
 namespace qzm::test {
 namespace {
@@ -27,6 +28,7 @@ class LocalConsoleTest : public testing::Test {
     directory_ = std::make_unique<DoorDirectory>(DoorSetup{.comPort = "COM0:"});
     ASSERT_TRUE(directory_->Ready());
     socket_ = directory_->PathOf("tmux.socket");
+    StopWhenTestEnds(socket_);
     // The pane outlives the door, so the server is still there when the test waits for
     // the door's end.
     configuration_ = directory_->PathOf("tmux.conf");

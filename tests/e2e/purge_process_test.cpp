@@ -18,6 +18,7 @@
 #include "base/text.h"
 #include "base/text_file.h"
 #include "e2e/door_process.h"
+#include "e2e/tmux_servers.h"
 #include "game/game.h"
 #include "game/score_file.h"
 #include "records/score_record.h"
@@ -190,6 +191,7 @@ TEST_F(PurgeProcessTest, OnATerminalTheTitleStaysAndTheListScrollsBelowIt) {
     scores += Record("Old " + std::string(i < 10 ? "0" : "") + std::to_string(i), "01-01-20");
   WriteTextFile(Path("SCORE.DAT"), scores, WriteMode::Replace);
   const std::string socket = Path("tmux.socket");
+  StopWhenTestEnds(socket);
   auto tmux = [&](std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"tmux", "-S", socket, "-f", "/dev/null"});
     return RunTool(arguments, deadline);

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "e2e/tmux_servers.h"
+
 namespace qzm::test {
 
 std::string Shown(const std::vector<std::string>& rows) {
@@ -18,6 +20,7 @@ TmuxPane::TmuxPane(const std::string& directory, Deadline deadline)
       configuration_(directory + "/tmux.conf"),
       deadline_(deadline) {
   std::ofstream(configuration_) << "set-option -g remain-on-exit on\n";
+  StopWhenTestEnds(socket_);
 }
 
 TmuxPane::~TmuxPane() {

@@ -1,45 +1,57 @@
 #!/usr/bin/env bash
 # The Debian package made from a build tree installs with dpkg, qzm then runs from PATH,
 # and removing the package leaves none of its files behind. Usage: deb_test.sh BUILD_DIR
-# Exits 77 (skipped) where it cannot run: not root, no dpkg or cpack, or a quizmere
-# package that is already installed (it is not this test's to remove).
+#
+# dpkg works on a root of the test's own in a temporary directory (--root, with its own
+# package database and log), never on the host's: the test needs no root, changes
+# nothing outside /tmp, and cannot collide with another dpkg or apt on the machine,
+# whose lock is not the one it takes. The package's dependencies are checked for real:
+# the private database holds the host's own records of the packages it depends on.
+# Exits 77 (skipped) without dpkg, dpkg-dev or cpack.
 set -euo pipefail
 build=$1
 skip() { echo "skipped: $*"; exit 77; }
-[ "$(id -u)" -eq 0 ] || skip "needs root to install a package"
 command -v dpkg >/dev/null && command -v dpkg-shlibdeps >/dev/null || skip "needs dpkg and dpkg-dev"
 command -v cpack >/dev/null || skip "needs cpack"
-if dpkg-query -W -f='${Status}' quizmere 2>/dev/null | grep -q 'install ok installed'; then
-  skip "a quizmere package is already installed"
-fi
-out=$(mktemp -d)
-installed=0
-cleanup() {
-  if [ "$installed" = 1 ]; then dpkg -r quizmere >/dev/null 2>&1 || true; fi
-  rm -rf "$out"
-}
-trap cleanup EXIT
+out=$(mktemp -d /tmp/qzm-deb-XXXXXX)
+trap 'rm -rf "$out"' EXIT
+root=$out/root
+admin=$root/var/lib/dpkg
 
 (cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log") || { cat "$out/cpack.log"; exit 1; }
 deb=$(ls "$out"/quizmere_*.deb)
 dpkg-deb --field "$deb" Package Version Depends Maintainer Section
-dpkg-deb --field "$deb" Depends | grep -q 'libc6' || { echo "no dependencies found"; exit 1; }
+depends=$(dpkg-deb --field "$deb" Depends)
+echo "$depends" | grep -q 'libc6' || { echo "no dependencies found"; exit 1; }
 
-dpkg -i "$deb"
-installed=1
-version=$(env PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin qzm --version)
+# The private database: the host's records of each package depended on (the first of
+# a set of alternatives), each with an empty file list as it owns no file in this root.
+mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
+touch "$admin/available"
+needed=$(echo "$depends" | tr ',' '\n' | sed -e 's/|.*//' -e 's/(.*)//' -e 's/[[:space:]]//g')
+# shellcheck disable=SC2086 # one package name a word
+dpkg-query -s $needed >"$admin/status" || { echo "a dependency is not installed here"; exit 1; }
+for package in $needed; do touch "$admin/info/$package.list"; done
+
+dpkg_in_root() {
+  local force=()
+  [ "$(id -u)" -eq 0 ] || force=(--force-not-root)
+  dpkg "${force[@]}" --root="$root" --log="$out/dpkg.log" "$@"
+}
+
+dpkg_in_root -i "$deb"
+version=$(env PATH="$root/usr/bin:/usr/bin:/bin" qzm --version)
 [ "$version" = "qzm (Quizmere) $(dpkg-deb --field "$deb" Version)" ] || { echo "qzm --version gave: $version"; exit 1; }
-files=$(dpkg -L quizmere | while read -r f; do if [ -f "$f" ]; then echo "$f"; fi; done)
+files=$(dpkg_in_root -L quizmere | while read -r f; do if [ -f "$root$f" ]; then echo "$f"; fi; done)
 echo "$files" | grep -qx /usr/bin/qzm
 echo "$files" | grep -qx /usr/share/quizmere/MASTER.DAT
-man -w qzm >/dev/null
+man -w -M "$root/usr/share/man" qzm >/dev/null
 
-dpkg -r quizmere
-installed=0
-left=$(for f in $files; do if [ -e "$f" ]; then echo "$f"; fi; done)
+dpkg_in_root -r quizmere
+left=$(for f in $files; do if [ -e "$root$f" ]; then echo "$f"; fi; done)
 [ -z "$left" ] || { echo "left behind after removal:"; echo "$left"; exit 1; }
-if dpkg-query -W -f='${Status}' quizmere 2>/dev/null | grep -q 'install ok installed'; then
+if dpkg_in_root -s quizmere 2>/dev/null | grep -q '^Status: install ok installed'; then
   echo "still installed"
   exit 1
 fi
-echo "installed, ran and removed cleanly"
+echo "installed, ran and removed cleanly in $root"

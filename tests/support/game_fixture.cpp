@@ -11,7 +11,7 @@ namespace qzm::test {
 
 namespace {
 
-std::vector<std::string> DoorSysLines(const DoorSetup& setup) {
+std::vector<std::string> DoorSysLines(const DoorFiles& setup) {
   return DoorSysWith({{1, setup.local ? "COM0:" : "COM1:"},
                       {2, "19200"},
                       {3, "8"},
@@ -35,7 +35,7 @@ std::vector<std::string> DoorSysLines(const DoorSetup& setup) {
 
 }  // namespace
 
-void WriteDoorFiles(const std::string& directory, const DoorSetup& setup) {
+void WriteDoorFiles(const std::string& directory, const DoorFiles& setup) {
   const std::string doorSys = directory + "/DOOR.SYS";
   WriteTextLines(doorSys, DoorSysLines(setup), WriteMode::Replace);
   std::vector<std::string> configuration = {doorSys, setup.bbsName, "Sam", "Sysop"};
@@ -43,7 +43,7 @@ void WriteDoorFiles(const std::string& directory, const DoorSetup& setup) {
   WriteTextLines(directory + "/QZM.CFG", configuration, WriteMode::Replace);
 }
 
-void PrepareDoor(DoorHarness& harness, const DoorSetup& setup) {
+void PrepareDoor(DoorHarness& harness, const DoorFiles& setup) {
   WriteDoorFiles(harness.directory, setup);
   harness.door.commandLine = {"QZM.CFG"};
 }

@@ -11,7 +11,8 @@
 
 namespace qzm::test {
 
-struct DoorSetup {
+// What the DOOR.SYS and QZM.CFG of a session on fakes say.
+struct DoorFiles {
   bool local = false;  // a session at the BBS console: DOOR.SYS names no port
   std::string bbsName = "Night Owl BBS";
   std::string userName = "Jane Caller";
@@ -25,9 +26,9 @@ struct DoorSetup {
 
 // Writes DOOR.SYS and QZM.CFG (which names that DOOR.SYS by its full path) into the
 // directory.
-void WriteDoorFiles(const std::string& directory, const DoorSetup& setup);
+void WriteDoorFiles(const std::string& directory, const DoorFiles& setup);
 // The same in the harness's directory, with the door's command line naming QZM.CFG.
-void PrepareDoor(DoorHarness& harness, const DoorSetup& setup = {});
+void PrepareDoor(DoorHarness& harness, const DoorFiles& setup = {});
 
 // MASTER.DAT with the given records; records in between are zero bytes, and the file
 // ends after the highest record given.
