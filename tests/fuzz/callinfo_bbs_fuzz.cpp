@@ -7,9 +7,7 @@
 #include "drop_file_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qzm::test::CheckTextDropFile(
-      qzm::test::FuzzBytes(data, size),
-      qzm::ParseCallInfoBbs,
-      qzm::FormatCallInfoBbs, [](qzm::SessionRecord&) {});
+  qzm::test::CheckTextDropFile(qzm::test::FuzzBytes(data, size), qzm::ParseCallInfoBbs,
+                               qzm::FormatCallInfoBbs, [](qzm::SessionRecord&) {});
   return 0;
 }

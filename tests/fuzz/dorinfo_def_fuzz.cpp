@@ -9,7 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qzm::test::CheckTextDropFile(
       qzm::test::FuzzBytes(data, size),
-      [](std::string_view bytes, qzm::SessionRecord& record) { qzm::ParseDorInfoDef(bytes, qzm::test::kFuzzContext, record); },
+      [](std::string_view bytes, qzm::SessionRecord& record) {
+        qzm::ParseDorInfoDef(bytes, qzm::test::kFuzzContext, record);
+      },
       qzm::FormatDorInfoDef, [](qzm::SessionRecord&) {});
   return 0;
 }
