@@ -78,9 +78,32 @@ void LocalScreen::Put(uint8_t ch) {
   ++column_;
 }
 
+namespace {
+bool IsConsoleControl(uint8_t byte) {
+  return byte == '\r' || byte == '\n' || byte == 0x07 || byte == 0x08;
+}
+}  // namespace
+
 void LocalScreen::Write(std::string_view text) {
-  for (char c : text) {
-    auto byte = static_cast<uint8_t>(c);
+  for (size_t i = 0; i < text.size();) {
+    auto byte = static_cast<uint8_t>(text[i]);
+    if (!IsConsoleControl(byte)) {
+      // A run of glyphs goes straight into the row, up to its end or the next control.
+      if (column_ > kColumns) {
+        column_ = 1;
+        LineFeed();
+      }
+      auto& cells = cells_[static_cast<size_t>(row_ - 1)];
+      while (i < text.size() && column_ <= kColumns) {
+        byte = static_cast<uint8_t>(text[i]);
+        if (IsConsoleControl(byte)) break;
+        cells[static_cast<size_t>(column_ - 1)] = {byte, attr_};
+        ++column_;
+        ++i;
+      }
+      continue;
+    }
+    ++i;
     switch (byte) {
       case '\r':
         column_ = 1;

@@ -146,7 +146,7 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try 
   if (style.blink && !s.localMode && s.ansiMode) SendToCaller(door, s.escapeChar + "[0m");
 
   door.screen.SetColour(15, 0);
-  door.screen.Present();
+  PresentLocalScreen(door);
 } catch (const RuntimeFault& fault) {
   HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
@@ -165,7 +165,7 @@ void DoorNewLine(Door& door, int count) try {
     }
     s.cursorColumn = 1;
   }
-  door.screen.Present();
+  PresentLocalScreen(door);
 } catch (const RuntimeFault& fault) {
   HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
@@ -179,18 +179,15 @@ void DoorClearScreen(Door& door) try {
   SendToCaller(door, s.ansiMode ? s.clearScreenSeq : std::string("\x0C"));
   if (s.localDisplay) {
     LocalScreen& screen = door.screen;
-    screen.SetWindow(1, 25);
+    // The status rows are the status line's: it redraws them when what they show changed.
+    screen.SetWindow(1, 23);
     screen.SetColour(7, 0);
     screen.ClearWindow();
-    for (int row = 24; row <= 25; ++row)
-      for (int column = 1; column <= 80; ++column) screen.PutCell(row, column, ' ', 0x70);
-    screen.SetColour(7, 0);
-    screen.SetWindow(1, 23);
     screen.Locate(1, 1);
     screen.SetCursorVisible(true);
     UpdateStatusLine(door);
   }
-  door.screen.Present();
+  PresentLocalScreen(door);
 } catch (const RuntimeFault& fault) {
   HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }

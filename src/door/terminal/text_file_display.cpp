@@ -39,7 +39,7 @@ bool ShowAnsiLine(Door& door, const std::string& line) {
     s.cursorColumn = 1;
     if (!s.localMode) door.serial.SerialSendText(s.lineEnd);
   }
-  door.screen.Present();
+  PresentLocalScreen(door);
   return finished;
 }
 
