@@ -94,6 +94,9 @@ void BuildConstantTexts(SessionRecord& session);
 // Runs whatever handlers are due: the carrier-lost reaction, trapped sysop keys, the
 // 30-second tick. Does nothing inside a handler or once the door is exiting.
 void ServiceEvents(Door& door);
+// The same at the start of an output operation, where the sysop's keyboard is looked at
+// once a millisecond at most (see EventPump::ServiceWhenDue).
+void ServiceEventsWhenDue(Door& door);
 
 void AttachSysopKey(Door& door, const std::string& key, DoorHandler handler);
 // Switching the keys on throws away the trapped keys pressed while they were off.

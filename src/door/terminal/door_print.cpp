@@ -67,7 +67,7 @@ std::optional<HighlightSplit> FindHighlight(std::string_view text) {
 }
 
 void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try {
-  ServiceEvents(door);
+  ServiceEventsWhenDue(door);
   // The text, its line end and colour reset go out with the rest of the screen update.
   HoldScreenUpdate(door);
   SessionRecord& s = door.session;
@@ -153,7 +153,7 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try 
 
 void DoorNewLine(Door& door, int count) try {
   if (count < 1) return;
-  ServiceEvents(door);
+  ServiceEventsWhenDue(door);
   HoldScreenUpdate(door);
   SessionRecord& s = door.session;
   for (int i = 0; i < count; ++i) {
@@ -171,7 +171,7 @@ void DoorNewLine(Door& door, int count) try {
 }
 
 void DoorClearScreen(Door& door) try {
-  ServiceEvents(door);
+  ServiceEventsWhenDue(door);
   HoldScreenUpdate(door);
   SessionRecord& s = door.session;
   s.cursorRow = 1;
