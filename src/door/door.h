@@ -61,6 +61,8 @@ struct Door {
   std::optional<OutputBatch> screenUpdate;
   std::optional<PendingError> pendingError;
   StatusRowsRecord statusRows;
+  // Where a print puts the caller's bytes together, kept for the next print.
+  std::string printBuffer;
   // The program's arguments after its name, as the command line gave them.
   std::vector<std::string> commandLine;
   DoorLaunch launch;

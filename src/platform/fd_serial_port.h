@@ -49,6 +49,7 @@ class FdSerialPort : public SerialPort {
   int hangUpFd_ = -1;
   int held_ = 0;
   std::string pending_;
+  std::string sending_;  // what FlushOutput is writing
 };
 
 }  // namespace qzm

@@ -93,14 +93,17 @@ void LocalScreen::Write(std::string_view text) {
         column_ = 1;
         LineFeed();
       }
-      auto& cells = cells_[static_cast<size_t>(row_ - 1)];
-      while (i < text.size() && column_ <= kColumns) {
-        byte = static_cast<uint8_t>(text[i]);
-        if (IsConsoleControl(byte)) break;
-        cells[static_cast<size_t>(column_ - 1)] = {byte, attr_};
-        ++column_;
-        ++i;
+      size_t run = std::min(text.size() - i, static_cast<size_t>(kColumns + 1 - column_));
+      for (size_t k = 0; k < run; ++k) {
+        if (IsConsoleControl(static_cast<uint8_t>(text[i + k]))) {
+          run = k;
+          break;
+        }
       }
+      ScreenCell* cell = &cells_[static_cast<size_t>(row_ - 1)][static_cast<size_t>(column_ - 1)];
+      for (size_t k = 0; k < run; ++k) cell[k] = {static_cast<uint8_t>(text[i + k]), attr_};
+      column_ += static_cast<int>(run);
+      i += run;
       continue;
     }
     ++i;
