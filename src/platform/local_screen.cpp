@@ -79,8 +79,14 @@ void LocalScreen::Put(uint8_t ch) {
 }
 
 namespace {
+constexpr std::array<bool, 256> kConsoleControl = [] {
+  std::array<bool, 256> control{};
+  control['\r'] = control['\n'] = control[0x07] = control[0x08] = true;
+  return control;
+}();
+
 bool IsConsoleControl(uint8_t byte) {
-  return byte == '\r' || byte == '\n' || byte == 0x07 || byte == 0x08;
+  return kConsoleControl[byte];
 }
 }  // namespace
 

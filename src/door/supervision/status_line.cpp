@@ -158,11 +158,10 @@ void ForEachStatusCell(Visit&& visit) {
 }
 
 bool StatusRowsStillDrawn(const LocalScreen& screen, const StatusRowsRecord& record) {
-  bool same = true;
-  ForEachStatusCell([&](int row, int column, size_t i) {
-    same = same && screen.CellAt(row, column) == record.cells[i];
-  });
-  return same;
+  const auto& top = screen.Row(kTopRow);
+  const auto& bottom = screen.Row(kBottomRow);
+  return std::equal(top.begin(), top.end(), record.cells.begin()) &&
+         std::equal(bottom.begin(), bottom.end(), record.cells.begin() + kLastColumn);
 }
 
 }  // namespace

@@ -61,14 +61,35 @@ struct HighlightSpan {
   int colour = 15;
 };
 
+// Each byte's place in kMarkers, or -1 for a byte that is no marker.
+constexpr std::array<int8_t, 256> kMarkerIndex = [] {
+  std::array<int8_t, 256> index{};
+  index.fill(-1);
+  for (size_t i = 0; i < kMarkers.size(); ++i)
+    index[static_cast<uint8_t>(kMarkers[i].ch)] = static_cast<int8_t>(i);
+  return index;
+}();
+
 std::optional<HighlightSpan> FindHighlightSpan(std::string_view text) {
-  // Most texts have no marker at all: one pass finds out.
-  if (text.find_first_of("@^|~`{}") == std::string_view::npos) return std::nullopt;
-  for (const Marker& marker : kMarkers) {
-    size_t p1 = text.find(marker.ch);
-    if (p1 == std::string_view::npos) continue;
-    size_t p2 = text.find(marker.ch, p1 + 1);
-    if (p2 == std::string_view::npos) continue;
+  // One pass finds the first two of every kind of marker.
+  constexpr size_t kNone = std::string_view::npos;
+  std::array<size_t, kMarkers.size()> first, second;
+  first.fill(kNone);
+  second.fill(kNone);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int kind = kMarkerIndex[static_cast<uint8_t>(text[i])];
+    if (kind < 0) continue;
+    const auto k = static_cast<size_t>(kind);
+    if (first[k] == kNone)
+      first[k] = i;
+    else if (second[k] == kNone)
+      second[k] = i;
+  }
+  for (size_t k = 0; k < kMarkers.size(); ++k) {
+    const Marker& marker = kMarkers[k];
+    const size_t p1 = first[k];
+    const size_t p2 = second[k];
+    if (p2 == kNone) continue;
     bool dark = p1 > 0 && text[p1 - 1] == '*';
     return HighlightSpan{text.substr(0, dark ? p1 - 1 : p1), text.substr(p1 + 1, p2 - p1 - 1),
                          text.substr(p2 + 1), dark ? marker.darkColour : marker.colour};
