@@ -42,7 +42,13 @@ void HoldScreenUpdate(Door& door) {
 }
 
 void SendScreenUpdate(Door& door) {
+  // The caller's bytes first: the sysop's screen can wait the moment the caller's cannot.
   door.screenUpdate.reset();
+  door.screen.Present();
+}
+
+void PresentLocalScreen(Door& door) {
+  if (!door.screenUpdate) door.screen.Present();
 }
 
 }  // namespace qzm

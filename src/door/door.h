@@ -12,6 +12,7 @@
 #include "base/text_file.h"
 #include "door/dropfiles/session_record.h"
 #include "door/event_pump.h"
+#include "door/supervision/status_rows_record.h"
 #include "door/terminal/caller_keys.h"
 #include "platform/clock.h"
 #include "platform/local_keyboard.h"
@@ -59,6 +60,9 @@ struct Door {
   // goes out in one write, when the door next waits, reads the line or closes it.
   std::optional<OutputBatch> screenUpdate;
   std::optional<PendingError> pendingError;
+  StatusRowsRecord statusRows;
+  // Where a print puts the caller's bytes together, kept for the next print.
+  std::string printBuffer;
   // The program's arguments after its name, as the command line gave them.
   std::vector<std::string> commandLine;
   DoorLaunch launch;
@@ -79,8 +83,12 @@ float ActivityStamp(Clock& clock);
 
 // Holds the caller's output until the door next waits (see screenUpdate).
 void HoldScreenUpdate(Door& door);
-// Sends what is held now; the door is about to wait.
+// Sends what is held now and shows the local screen as it now stands; the door is about
+// to wait.
 void SendScreenUpdate(Door& door);
+// Shows the local screen now, unless a screen update is held: then it is shown once,
+// when the update is sent, instead of once for every print that made it.
+void PresentLocalScreen(Door& door);
 
 // The constant texts of the record: line end, ESC, the clear-screen sequence, key codes.
 void BuildConstantTexts(SessionRecord& session);
@@ -88,6 +96,9 @@ void BuildConstantTexts(SessionRecord& session);
 // Runs whatever handlers are due: the carrier-lost reaction, trapped sysop keys, the
 // 30-second tick. Does nothing inside a handler or once the door is exiting.
 void ServiceEvents(Door& door);
+// The same at the start of an output operation, where the sysop's keyboard is looked at
+// once a millisecond at most (see EventPump::ServiceWhenDue).
+void ServiceEventsWhenDue(Door& door);
 
 void AttachSysopKey(Door& door, const std::string& key, DoorHandler handler);
 // Switching the keys on throws away the trapped keys pressed while they were off.

@@ -57,6 +57,14 @@ void EventPump::ArmCarrierReaction(DoorHandler handler) {
 }
 
 void EventPump::Service(Door& door) {
+  Look(door, false);
+}
+
+void EventPump::ServiceWhenDue(Door& door) {
+  Look(door, true);
+}
+
+void EventPump::Look(Door& door, bool keysWhenDue) {
   // A hang-up or termination signal ends the session the way a lost carrier does, in a
   // local session too, where no carrier reaction is armed. It does so inside a handler
   // as well, as DoorInput's own carrier check does: a chat can last as long as the
@@ -76,12 +84,17 @@ void EventPump::Service(Door& door) {
     }
   }
 
-  if (!sysopKeys_.empty()) {
+  const Instant now = door.clock.Now();
+  // A clock that went back (a test's) makes the look due at once.
+  const bool keysDue = !keysWhenDue || !nextKeyLook_ || now >= *nextKeyLook_ ||
+                       now + kKeyLookSeconds < *nextKeyLook_;
+  if (!sysopKeys_.empty() && keysDue) {
+    nextKeyLook_ = now + kKeyLookSeconds;
     auto trapped = door.keyboard.TakeKeys([this](const std::string& key) { return Traps(key); });
     for (const auto& key : trapped) DeliverSysopKey(door, key);
   }
 
-  if (MayRunHandlers() && nextTick_ && door.clock.Now() >= *nextTick_) {
+  if (MayRunHandlers() && nextTick_ && now >= *nextTick_) {
     // The next tick is due a whole period after this one, however late this one ran.
     nextTick_ = door.clock.Now() + kTickSeconds;
     HandlerScope scope(*this);
@@ -98,6 +111,10 @@ void EventPump::DeliverSysopKey(Door& door, const std::string& key) {
 
 void ServiceEvents(Door& door) {
   door.events.Service(door);
+}
+
+void ServiceEventsWhenDue(Door& door) {
+  door.events.ServiceWhenDue(door);
 }
 
 void AttachSysopKey(Door& door, const std::string& key, DoorHandler handler) {

@@ -21,6 +21,9 @@ using DoorHandler = std::function<void(Door&)>;
 class EventPump {
  public:
   static constexpr double kTickSeconds = 30.0;
+  // How long an output operation may go without looking at the sysop's keyboard: a
+  // screen of many prints looks at it once a millisecond, not once a print.
+  static constexpr double kKeyLookSeconds = 0.001;
 
   // Whether a handler may start now: not inside another one, not while exiting.
   bool MayRunHandlers() const { return !inHandler_ && !exiting_; }
@@ -65,6 +68,10 @@ class EventPump {
   // Runs whatever is due: the carrier-lost reaction, the sysop's keys waiting on the
   // keyboard, the tick.
   void Service(Door& door);
+  // The same between two steps of output: the hang-up, the carrier and the tick as
+  // always (flags and the clock), the keyboard only when it was last looked at a
+  // kKeyLookSeconds or more ago. The input's own look before every wait is Service().
+  void ServiceWhenDue(Door& door);
   // Runs the handler of one of the sysop's keys, wherever the key came from (the local
   // keyboard is one source); a key that is off, or that comes while a handler may not
   // start, is thrown away, never kept for later. Call it at a safe point only.
@@ -83,6 +90,7 @@ class EventPump {
 
  private:
   class HandlerScope;
+  void Look(Door& door, bool keysWhenDue);
   struct SysopKeyEntry {
     DoorHandler handler;
     bool enabled = true;
@@ -96,6 +104,7 @@ class EventPump {
   bool inHandler_ = false;
   bool exiting_ = false;
   uint64_t resumptions_ = 0;
+  std::optional<Instant> nextKeyLook_;
 };
 
 }  // namespace qzm

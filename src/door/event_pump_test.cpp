@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "door/terminal/door_print.h"
 #include "support/door_harness.h"
 
 namespace qzm {
@@ -100,6 +101,29 @@ TEST(EventPump, ALateTickIsFollowedByTheNextAWholePeriodLater) {
 
   EXPECT_EQ(ran, (std::vector<Instant>{start + 3.5 * period, start + 4.5 * period}));
   EXPECT_EQ(h.door.events.NextTick(), start + 5.5 * period);
+}
+
+// A screen of many prints looks at the sysop's keyboard once a millisecond, not once a
+// print; a key pressed meanwhile is acted on by the first print a millisecond after the
+// last look, and the input's look before a wait never waits for the millisecond.
+TEST(EventPump, OutputLooksAtTheKeyboardOnceAMillisecond) {
+  DoorHarness h;
+  int acted = 0;
+  AttachSysopKey(h.door, kF3, [&](Door&) { ++acted; });
+  EnableSysopKeys(h.door, true);
+  ServiceEvents(h.door);
+  h.keyboard.Press(kF3);
+  for (int i = 0; i < 50; ++i) DoorPrint(h.door, "a line of a long screen", {.newLine = 1});
+  EXPECT_EQ(acted, 0) << "no look within the millisecond";
+  h.clock.Advance(EventPump::kKeyLookSeconds);
+  DoorPrint(h.door, "the next line");
+  EXPECT_EQ(acted, 1);
+
+  h.keyboard.Press(kF3);
+  ServiceEventsWhenDue(h.door);
+  EXPECT_EQ(acted, 1);
+  ServiceEvents(h.door);
+  EXPECT_EQ(acted, 2) << "the look before a wait takes the key at once";
 }
 
 }  // namespace

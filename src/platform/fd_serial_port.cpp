@@ -81,9 +81,11 @@ void FdSerialPort::ReleaseOutput() {
 
 void FdSerialPort::FlushOutput() {
   if (pending_.empty()) return;
-  const std::string text = std::move(pending_);
+  // Both buffers keep their room, so a screen update after the first allocates nothing.
+  sending_.swap(pending_);
   pending_.clear();
-  if (open_) Send(text);
+  if (open_) Send(sending_);
+  sending_.clear();
 }
 
 void FdSerialPort::Send(std::string_view text) {

@@ -54,6 +54,7 @@ class FdSerialPort : public SerialPort {
   int hangUpFd_ = -1;
   int held_ = 0;
   std::string pending_;
+  std::string sending_;  // what FlushOutput is writing
   std::chrono::steady_clock::time_point lastWrite_{};
   bool written_ = false;
 };

@@ -78,9 +78,41 @@ void LocalScreen::Put(uint8_t ch) {
   ++column_;
 }
 
+namespace {
+constexpr std::array<bool, 256> kConsoleControl = [] {
+  std::array<bool, 256> control{};
+  control['\r'] = control['\n'] = control[0x07] = control[0x08] = true;
+  return control;
+}();
+
+bool IsConsoleControl(uint8_t byte) {
+  return kConsoleControl[byte];
+}
+}  // namespace
+
 void LocalScreen::Write(std::string_view text) {
-  for (char c : text) {
-    auto byte = static_cast<uint8_t>(c);
+  for (size_t i = 0; i < text.size();) {
+    auto byte = static_cast<uint8_t>(text[i]);
+    if (!IsConsoleControl(byte)) {
+      // A run of glyphs goes straight into the row, up to its end or the next control.
+      if (column_ > kColumns) {
+        column_ = 1;
+        LineFeed();
+      }
+      size_t run = std::min(text.size() - i, static_cast<size_t>(kColumns + 1 - column_));
+      for (size_t k = 0; k < run; ++k) {
+        if (IsConsoleControl(static_cast<uint8_t>(text[i + k]))) {
+          run = k;
+          break;
+        }
+      }
+      ScreenCell* cell = &cells_[static_cast<size_t>(row_ - 1)][static_cast<size_t>(column_ - 1)];
+      for (size_t k = 0; k < run; ++k) cell[k] = {static_cast<uint8_t>(text[i + k]), attr_};
+      column_ += static_cast<int>(run);
+      i += run;
+      continue;
+    }
+    ++i;
     switch (byte) {
       case '\r':
         column_ = 1;

@@ -52,6 +52,10 @@ class LocalScreen {
   void ClearWindow();
   // Direct cell access, as a program poking the video memory would.
   const ScreenCell& CellAt(int row, int column) const;
+  // All the cells of a row, 1 to kRows.
+  const std::array<ScreenCell, kColumns>& Row(int row) const {
+    return cells_[static_cast<size_t>(row < 1 ? 0 : row > kRows ? kRows - 1 : row - 1)];
+  }
   void PutCell(int row, int column, uint8_t ch, uint8_t attr);
   // The text of a row from column first to last, for tests and read-back.
   std::string RowText(int row, int first = 1, int last = kColumns) const;

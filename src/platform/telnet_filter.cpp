@@ -52,10 +52,17 @@ std::string TelnetInputFilter::Feed(std::string_view bytes) {
 }
 
 std::string EscapeIac(std::string_view text, IacOutput mode) {
-  if (mode == IacOutput::Unchanged || text.find(static_cast<char>(kIac)) == std::string::npos)
-    return std::string(text);
   std::string out;
-  out.reserve(text.size() + 8);
+  AppendEscapedIac(out, text, mode);
+  return out;
+}
+
+void AppendEscapedIac(std::string& out, std::string_view text, IacOutput mode) {
+  if (mode == IacOutput::Unchanged || text.find(static_cast<char>(kIac)) == std::string::npos) {
+    out += text;
+    return;
+  }
+  out.reserve(out.size() + text.size() + 8);
   for (const char c : text) {
     if (static_cast<uint8_t>(c) != kIac) {
       out.push_back(c);
@@ -65,7 +72,6 @@ std::string EscapeIac(std::string_view text, IacOutput mode) {
       out.push_back(' ');
     }
   }
-  return out;
 }
 
 }  // namespace qzm

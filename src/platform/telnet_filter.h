@@ -31,5 +31,7 @@ class TelnetInputFilter {
 // board's own telnet layer could read it as the start of a command.
 enum class IacOutput : uint8_t { Unchanged, Doubled, Blank };
 std::string EscapeIac(std::string_view text, IacOutput mode);
+// The same, added to the end of out.
+void AppendEscapedIac(std::string& out, std::string_view text, IacOutput mode);
 
 }  // namespace qzm

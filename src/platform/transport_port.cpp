@@ -101,9 +101,15 @@ void TransportPort::SerialSendText(std::string_view text) {
     line_->SerialSendText(text);
   } else if (layers_.utf8) {
     // UTF-8 never holds a 0xFF byte, so the telnet escape has nothing left to do.
-    line_->SerialSendText(Cp437LineToUtf8(text));
+    translated_.clear();
+    AppendCp437AsUtf8(translated_, text);
+    line_->SerialSendText(translated_);
+  } else if (text.find('\xFF') == std::string_view::npos) {
+    line_->SerialSendText(text);
   } else {
-    line_->SerialSendText(EscapeIac(text, layers_.iacOutput));
+    translated_.clear();
+    AppendEscapedIac(translated_, text, layers_.iacOutput);
+    line_->SerialSendText(translated_);
   }
   TakeLineSignal();
 }

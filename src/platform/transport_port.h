@@ -66,6 +66,7 @@ class TransportPort : public SerialPort {
   TelnetInputFilter telnet_;
   Utf8InputDecoder utf8_;
   std::string decoded_;
+  std::string translated_;  // the output layers' work, reused from text to text
   size_t decodedAt_ = 0;
   bool everOpened_ = false;
   int hangUpFd_ = -1;

@@ -8,7 +8,12 @@ namespace qzm {
 
 std::string Cp437LineToUtf8(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + text.size() / 2);
+  AppendCp437AsUtf8(out, text);
+  return out;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view text) {
+  out.reserve(out.size() + text.size() + text.size() / 2);
   for (const char c : text) {
     const auto byte = static_cast<uint8_t>(c);
     if (byte < 0x80)
@@ -16,7 +21,6 @@ std::string Cp437LineToUtf8(std::string_view text) {
     else
       out += EncodeUtf8(Cp437ToUnicode(byte));
   }
-  return out;
 }
 
 namespace {

@@ -72,6 +72,7 @@ void RunExitSteps(Door& door, ExitMode mode) {
   if (door.session.logoffRequested) ShowLogoffAndHangUp(door);
   if (door.pendingError)
     AppendErrorLog(door, door.pendingError->number, " AT LINE ", door.pendingError->line);
+  SendScreenUpdate(door);
   if (!door.session.localMode) door.serial.SerialClose();
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "base/number_text.h"
@@ -6,10 +7,22 @@
 
 namespace qzm {
 
+int SessionMinuteOfDay(Door& door) {
+  StatusRowsRecord& r = door.statusRows;
+  const Instant now = door.clock.Now();
+  if (r.minuteOfDay < 0 || now < r.minuteFrom || now >= r.minuteEnds) {
+    const double seconds = door.clock.SecondsSinceMidnight();
+    r.minuteOfDay = static_cast<int>(seconds) / 60;
+    r.minuteFrom = now;
+    r.minuteEnds = now + (60.0 - std::fmod(seconds, 60.0));
+  }
+  return r.minuteOfDay;
+}
+
 void UpdateSessionClock(Door& door) {
   SessionRecord& s = door.session;
   // Only one midnight is accounted for: a door session never lasts a whole day.
-  int clockMinute = door.clock.MinuteOfDay();
+  int clockMinute = SessionMinuteOfDay(door);
   if (clockMinute < s.doorStartMinute) clockMinute += 1440;
   s.clockMinute = static_cast<int16_t>(clockMinute);
   s.minutesInDoor = CheckedInt16(int64_t{clockMinute} - s.doorStartMinute);

@@ -100,7 +100,7 @@ void DrawTopRow(LocalScreen& screen, const SessionRecord& s) {
   PutField(screen, kTopRow, 75, s.logonTime, kRowAttr);
 }
 
-void DrawBottomRow(LocalScreen& screen, const SessionRecord& s, Clock& clock) {
+void DrawBottomRow(LocalScreen& screen, const SessionRecord& s, int minuteOfDay) {
   PutField(screen, kBottomRow, 1, s.ansiMode ? "G" : "A", kRowAttr, 2);
   PutField(screen, kBottomRow, 3, "(" + s.lastCallDate + ")  ", kRowAttr, 14);
   PutField(screen, kBottomRow, 15, "Sec(0)=" + NumberText(s.securityLevel), kRowAttr, 26);
@@ -109,7 +109,7 @@ void DrawBottomRow(LocalScreen& screen, const SessionRecord& s, Clock& clock) {
            "  Up:Dn=" + NumberText(s.uploads) + ":" + NumberText(s.downloads), kRowAttr, 59);
   PutField(screen, kBottomRow, 60, "HOME=Help", kRowAttr, kLeftPartEnd);
   PutField(screen, kBottomRow, 71, ThreeColumns(s.minutesRemaining), kRowAttr, 73);
-  PutField(screen, kBottomRow, 75, TimeHhMm(clock.Hours(), clock.Minutes()), kRowAttr);
+  PutField(screen, kBottomRow, 75, TimeHhMm(minuteOfDay / 60, minuteOfDay % 60), kRowAttr);
 }
 
 void DrawKeyHelp(LocalScreen& screen, const SessionRecord& s) {
@@ -128,6 +128,42 @@ void ReturnToTextArea(LocalScreen& screen, int row, int column) {
   screen.Locate(std::clamp(row, 1, 23), column);
 }
 
+StatusRowsRecord::Shown ShownNow(const SessionRecord& s, int minuteOfDay) {
+  return {.nodeNumber = s.nodeNumber,
+          .baudRate = s.baudRate,
+          .localMode = s.localMode,
+          .errorCorrecting = s.errorCorrecting,
+          .userName = s.userName,
+          .doorName = s.doorName,
+          .doorVersion = s.doorVersion,
+          .minutesUsed = s.minutesUsed,
+          .pcboardMode = s.pcboardMode,
+          .pcbSysopFlag = s.pcbSysopFlag,
+          .logonTime = s.logonTime,
+          .ansiMode = s.ansiMode,
+          .lastCallDate = s.lastCallDate,
+          .securityLevel = s.securityLevel,
+          .timesOn = s.timesOn,
+          .uploads = s.uploads,
+          .downloads = s.downloads,
+          .minutesRemaining = s.minutesRemaining,
+          .minuteOfDay = minuteOfDay};
+}
+
+template <typename Visit>
+void ForEachStatusCell(Visit&& visit) {
+  size_t i = 0;
+  for (int row = kTopRow; row <= kBottomRow; ++row)
+    for (int column = 1; column <= kLastColumn; ++column) visit(row, column, i++);
+}
+
+bool StatusRowsStillDrawn(const LocalScreen& screen, const StatusRowsRecord& record) {
+  const auto& top = screen.Row(kTopRow);
+  const auto& bottom = screen.Row(kBottomRow);
+  return std::equal(top.begin(), top.end(), record.cells.begin()) &&
+         std::equal(bottom.begin(), bottom.end(), record.cells.begin() + kLastColumn);
+}
+
 }  // namespace
 
 void UpdateStatusLine(Door& door) {
@@ -142,15 +178,24 @@ void UpdateStatusLine(Door& door) {
     }
     const int row = s.cursorRow;
     const int column = s.cursorColumn;
-    screen.SetWindow(1, 25);
     s.keyHelpShown = false;
+    StatusRowsRecord& record = door.statusRows;
+    StatusRowsRecord::Shown shown = ShownNow(s, SessionMinuteOfDay(door));
+    if (record.drawn && record.shown == shown && StatusRowsStillDrawn(screen, record)) {
+      ReturnToTextArea(screen, row, column);
+      return;
+    }
+    screen.SetWindow(1, 25);
     // Every field is drawn on fresh blanks: a figure that got shorter (a level going from
     // 100 to 99) must not leave a digit of the old one behind.
     BlankStatusRows(screen);
     DrawTopRow(screen, s);
-    DrawBottomRow(screen, s, door.clock);
+    DrawBottomRow(screen, s, shown.minuteOfDay);
     ReturnToTextArea(screen, row, column);
-    screen.Present();
+    ForEachStatusCell([&](int r, int c, size_t i) { record.cells[i] = screen.CellAt(r, c); });
+    record.shown = std::move(shown);
+    record.drawn = true;
+    PresentLocalScreen(door);
   });
 }
 
@@ -168,7 +213,7 @@ void ToggleKeyHelp(Door& door) {
     ReturnToTextArea(screen, row, column);
     screen.SetCursorVisible(true);
     if (!s.keyHelpShown) UpdateStatusLine(door);
-    screen.Present();
+    PresentLocalScreen(door);
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -299,6 +300,53 @@ TEST_F(StatusLineTest, FaultIsReportedByTheStatusRowsTrap) {
   text << log.rdbuf();
   EXPECT_NE(text.str().find("Vantrel: ERROR #  6  in Line"), std::string::npos) << text.str();
   EXPECT_TRUE(h.serial.Sent().empty());
+}
+
+// A clear screen comes with nearly every screen: the status rows are drawn again only when
+// something they show changed, or when something else wrote over them.
+TEST_F(StatusLineTest, StatusRowsAreRedrawnOnlyWhenWhatTheyShowChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(DoorHarness&)> change;
+    bool redrawn;
+  };
+  const Case kCases[] = {
+      {"nothing", [](DoorHarness&) {}, false},
+      {"the level", [](DoorHarness& d) { d.session.securityLevel = 99; }, true},
+      {"the next minute", [](DoorHarness& d) { d.clock.Advance(45); }, true},
+      {"seconds within the minute", [](DoorHarness& d) { d.clock.Advance(30); }, false},
+      {"a cell written over", [](DoorHarness& d) { d.screen.PutCell(25, 40, 'X', 0x07); }, true},
+      {"the key help", [](DoorHarness& d) { ToggleKeyHelp(d.door); }, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    DoorHarness d{12 * 3600 + 30 * 60 + 15};
+    d.session = s;
+    UpdateStatusLine(d.door);
+    // A mark no drawing leaves behind: gone when the rows are drawn afresh.
+    d.screen.PutCell(24, 80, 'm', 0x70);
+    d.door.statusRows.cells[79] = d.screen.CellAt(24, 80);
+    c.change(d);
+    UpdateStatusLine(d.door);
+    EXPECT_EQ(d.screen.CellAt(24, 80).ch != 'm', c.redrawn);
+    EXPECT_FALSE(d.session.keyHelpShown);
+    EXPECT_EQ(d.screen.WindowBottom(), 23);
+    EXPECT_EQ(d.screen.CursorRow(), 5);
+    EXPECT_EQ(d.screen.CursorColumn(), 17);
+  }
+  // What is shown after a change is what a first drawing shows.
+  DoorHarness fresh{12 * 3600 + 31 * 60};
+  fresh.session = s;
+  fresh.session.securityLevel = 99;
+  UpdateStatusLine(fresh.door);
+  DoorHarness changed{12 * 3600 + 30 * 60 + 15};
+  changed.session = s;
+  UpdateStatusLine(changed.door);
+  changed.session.securityLevel = 99;
+  changed.clock.Advance(45);
+  UpdateStatusLine(changed.door);
+  for (int row = 24; row <= 25; ++row)
+    EXPECT_EQ(changed.screen.RowText(row), fresh.screen.RowText(row));
 }
 
 }  // namespace

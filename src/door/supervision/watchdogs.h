@@ -5,6 +5,9 @@ namespace qzm {
 
 // The session clock: clockMinute, minutesInDoor, minutesUsed, minutesRemaining.
 void UpdateSessionClock(Door& door);
+// The minute of the day, asked of the local time once a minute at most: between two
+// minute boundaries the door's running clock says it cannot have changed.
+int SessionMinuteOfDay(Door& door);
 // Every 30 seconds: status line, and the end of the session when time has run out.
 void TimeLimitTick(Door& door);
 // Ends the session after too long without a key; re-opens the line at 50-55 and

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 
-#include "base/number_text.h"
 #include "base/text.h"
 #include "door/supervision/error_log.h"
 #include "door/supervision/status_line.h"
@@ -33,41 +33,81 @@ constexpr std::array<Marker, 7> kMarkers = {{{'@', 11, 3},
                                              {'{', 14, 6},
                                              {'}', 15, 7}}};
 
-std::string ColourPrefix(const SessionRecord& s, int fg, int bg) {
-  return s.escapeChar + kForegroundFragment[static_cast<size_t>(fg)] +
-         kBackgroundFragment[static_cast<size_t>(bg)];
+// Appends the colour sequence; blinking replaces the intensity digit after the bracket,
+// dropping the bright prefix.
+void AppendColour(std::string& out, const SessionRecord& s, int fg, int bg, bool blink = false) {
+  const size_t start = out.size();
+  out += s.escapeChar;
+  out += kForegroundFragment[static_cast<size_t>(fg)];
+  out += kBackgroundFragment[static_cast<size_t>(bg)];
+  if (blink && out.size() - start > 2) out[start + 2] = '5';
 }
 
-// Blinking replaces the intensity digit after the bracket, dropping the bright prefix.
-void MakeBlink(std::string& coloured) {
-  if (coloured.size() > 2) coloured[2] = '5';
+void AppendNumber(std::string& out, int value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, static_cast<size_t>(end - digits));
 }
 
 void SendToCaller(Door& door, std::string_view text) {
   if (!door.session.localMode) door.serial.SerialSendText(text);
 }
 
-}  // namespace
+// The split of a text at its highlight pair, as views into the text.
+struct HighlightSpan {
+  std::string_view before;
+  std::string_view highlighted;
+  std::string_view after;
+  int colour = 15;
+};
 
-std::optional<HighlightSplit> FindHighlight(std::string_view text) {
-  for (const Marker& marker : kMarkers) {
-    size_t p1 = text.find(marker.ch);
-    if (p1 == std::string_view::npos) continue;
-    size_t p2 = text.find(marker.ch, p1 + 1);
-    if (p2 == std::string_view::npos) continue;
+// Each byte's place in kMarkers, or -1 for a byte that is no marker.
+constexpr std::array<int8_t, 256> kMarkerIndex = [] {
+  std::array<int8_t, 256> index{};
+  index.fill(-1);
+  for (size_t i = 0; i < kMarkers.size(); ++i)
+    index[static_cast<uint8_t>(kMarkers[i].ch)] = static_cast<int8_t>(i);
+  return index;
+}();
+
+std::optional<HighlightSpan> FindHighlightSpan(std::string_view text) {
+  // One pass finds the first two of every kind of marker.
+  constexpr size_t kNone = std::string_view::npos;
+  std::array<size_t, kMarkers.size()> first, second;
+  first.fill(kNone);
+  second.fill(kNone);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int kind = kMarkerIndex[static_cast<uint8_t>(text[i])];
+    if (kind < 0) continue;
+    const auto k = static_cast<size_t>(kind);
+    if (first[k] == kNone)
+      first[k] = i;
+    else if (second[k] == kNone)
+      second[k] = i;
+  }
+  for (size_t k = 0; k < kMarkers.size(); ++k) {
+    const Marker& marker = kMarkers[k];
+    const size_t p1 = first[k];
+    const size_t p2 = second[k];
+    if (p2 == kNone) continue;
     bool dark = p1 > 0 && text[p1 - 1] == '*';
-    HighlightSplit split;
-    split.before = std::string(text.substr(0, dark ? p1 - 1 : p1));
-    split.highlighted = std::string(text.substr(p1 + 1, p2 - p1 - 1));
-    split.after = std::string(text.substr(p2 + 1));
-    split.colour = dark ? marker.darkColour : marker.colour;
-    return split;
+    return HighlightSpan{text.substr(0, dark ? p1 - 1 : p1), text.substr(p1 + 1, p2 - p1 - 1),
+                         text.substr(p2 + 1), dark ? marker.darkColour : marker.colour};
   }
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<HighlightSplit> FindHighlight(std::string_view text) {
+  std::optional<HighlightSpan> span = FindHighlightSpan(text);
+  if (!span) return std::nullopt;
+  return HighlightSplit{std::string(span->before), std::string(span->highlighted),
+                        std::string(span->after), span->colour};
+}
+
 void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try {
-  ServiceEvents(door);
+  ServiceEventsWhenDue(door);
   // The text, its line end and colour reset go out with the rest of the screen update.
   HoldScreenUpdate(door);
   SessionRecord& s = door.session;
@@ -76,9 +116,10 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try 
   if (style.column != 0)
     s.cursorColumn = static_cast<int16_t>(std::clamp(style.column, -32768, 32767));
 
-  std::string text = style.caseMode == 1    ? UpperCase(given)
-                     : style.caseMode == -1 ? LowerCase(given)
-                                            : std::string(given);
+  std::string cased;
+  if (style.caseMode == 1) cased = UpperCase(given);
+  if (style.caseMode == -1) cased = LowerCase(given);
+  const std::string_view text = style.caseMode == 1 || style.caseMode == -1 ? cased : given;
   const int length = static_cast<int>(std::min<size_t>(text.size(), 32767));
   int column = s.cursorColumn;
   if (style.centre == 1) column = (80 - length) / 2;
@@ -87,39 +128,48 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try 
   int bg = style.bg >= 0 && style.bg <= 7 ? style.bg : 0;
   if (!s.colourMode) fg = 15, bg = 0;
 
-  std::optional<HighlightSplit> pair;
-  if (!style.raw) pair = FindHighlight(text);
+  std::optional<HighlightSpan> pair;
+  if (!style.raw) pair = FindHighlightSpan(text);
   int highlight = 15;
   if (pair) highlight = s.colourMode ? pair->colour : 15;
-
-  std::string coloured;
-  std::string plain;
-  if (pair) {
-    std::string highlightPrefix = ColourPrefix(s, highlight, bg);
-    if (style.blink) MakeBlink(highlightPrefix);
-    coloured = ColourPrefix(s, fg, bg) + pair->before + highlightPrefix + pair->highlighted +
-               s.escapeChar + "[0m" + ColourPrefix(s, fg, bg) + pair->after;
-    plain = pair->before + pair->highlighted + pair->after;
-  } else {
-    coloured = ColourPrefix(s, fg, bg) + text;
-    if (style.blink) MakeBlink(coloured);
-  }
 
   s.cursorRow = static_cast<int16_t>(std::clamp<int>(s.cursorRow, 1, 23));
   s.cursorColumn = static_cast<int16_t>(std::clamp(column, 1, 80));
 
-  std::string forCaller;
+  // The caller's bytes are put together in one buffer that every print reuses.
+  std::string& out = door.printBuffer;
+  out.clear();
   if (s.ansiMode) {
-    forCaller = s.escapeChar + "[" + NumberText(s.cursorRow) + ";" + NumberText(s.cursorColumn) +
-                "f" +
-                (s.colourMode ? coloured
-                 : pair       ? plain
-                              : text);
-  } else {
-    forCaller = pair ? plain : text;
+    out += s.escapeChar;
+    out += '[';
+    AppendNumber(out, s.cursorRow);
+    out += ';';
+    AppendNumber(out, s.cursorColumn);
+    out += 'f';
   }
-  if (style.beep) forCaller += '\x07';
-  SendToCaller(door, forCaller);
+  if (s.ansiMode && s.colourMode) {
+    if (pair) {
+      AppendColour(out, s, fg, bg);
+      out += pair->before;
+      AppendColour(out, s, highlight, bg, style.blink != 0);
+      out += pair->highlighted;
+      out += s.escapeChar;
+      out += "[0m";
+      AppendColour(out, s, fg, bg);
+      out += pair->after;
+    } else {
+      AppendColour(out, s, fg, bg, style.blink != 0);
+      out += text;
+    }
+  } else if (pair) {
+    out += pair->before;
+    out += pair->highlighted;
+    out += pair->after;
+  } else {
+    out += text;
+  }
+  if (style.beep) out += '\x07';
+  SendToCaller(door, out);
 
   if (s.localDisplay) {
     LocalScreen& screen = door.screen;
@@ -146,14 +196,14 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try 
   if (style.blink && !s.localMode && s.ansiMode) SendToCaller(door, s.escapeChar + "[0m");
 
   door.screen.SetColour(15, 0);
-  door.screen.Present();
+  PresentLocalScreen(door);
 } catch (const RuntimeFault& fault) {
   HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
 
 void DoorNewLine(Door& door, int count) try {
   if (count < 1) return;
-  ServiceEvents(door);
+  ServiceEventsWhenDue(door);
   HoldScreenUpdate(door);
   SessionRecord& s = door.session;
   for (int i = 0; i < count; ++i) {
@@ -165,13 +215,13 @@ void DoorNewLine(Door& door, int count) try {
     }
     s.cursorColumn = 1;
   }
-  door.screen.Present();
+  PresentLocalScreen(door);
 } catch (const RuntimeFault& fault) {
   HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }
 
 void DoorClearScreen(Door& door) try {
-  ServiceEvents(door);
+  ServiceEventsWhenDue(door);
   HoldScreenUpdate(door);
   SessionRecord& s = door.session;
   s.cursorRow = 1;
@@ -179,18 +229,15 @@ void DoorClearScreen(Door& door) try {
   SendToCaller(door, s.ansiMode ? s.clearScreenSeq : std::string("\x0C"));
   if (s.localDisplay) {
     LocalScreen& screen = door.screen;
-    screen.SetWindow(1, 25);
+    // The status rows are the status line's: it redraws them when what they show changed.
+    screen.SetWindow(1, 23);
     screen.SetColour(7, 0);
     screen.ClearWindow();
-    for (int row = 24; row <= 25; ++row)
-      for (int column = 1; column <= 80; ++column) screen.PutCell(row, column, ' ', 0x70);
-    screen.SetColour(7, 0);
-    screen.SetWindow(1, 23);
     screen.Locate(1, 1);
     screen.SetCursorVisible(true);
     UpdateStatusLine(door);
   }
-  door.screen.Present();
+  PresentLocalScreen(door);
 } catch (const RuntimeFault& fault) {
   HandleTrappedFault(door, TrapModule::LibraryCore, fault);
 }

@@ -179,6 +179,28 @@ TEST_F(DoorPrintTest, ClearScreenPaintsStatusRowsAndHomesTheCursor) {
   EXPECT_EQ(h.serial.TakeSent(), "\x0C");
 }
 
+// The sysop's screen is shown once per screen update, when the door next waits, however
+// many prints made the update; what it shows then is the whole update.
+TEST_F(DoorPrintTest, TheLocalScreenIsShownOncePerScreenUpdate) {
+  int shown = 0;
+  std::string lastRow;
+  h.screen.SetPresenter([&](const LocalScreen& screen) {
+    ++shown;
+    lastRow = screen.RowText(3, 1, 5);
+  });
+  SendScreenUpdate(h.door);
+  shown = 0;
+  DoorClearScreen(h.door);
+  for (int row = 1; row <= 20; ++row) DoorPrint(h.door, "Line", {.row = row, .newLine = 1});
+  EXPECT_EQ(shown, 0);
+  SendScreenUpdate(h.door);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(lastRow, "Line ");
+  // Nothing changed since: the next wait shows nothing new.
+  SendScreenUpdate(h.door);
+  EXPECT_EQ(shown, 1);
+}
+
 TEST_F(DoorPrintTest, CallerScreenShowsWhatWasSent) {
   DoorPrint(h.door, " Question # : ", {.fg = 14, .bg = 4, .row = 3, .column = 2});
   const LocalScreen& caller = h.CallerScreen();

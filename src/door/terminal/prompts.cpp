@@ -135,7 +135,7 @@ void DetectAnsi(Door& door) try {
 }
 
 void SendAnsiMusic(Door& door, std::string_view music) try {
-  ServiceEvents(door);
+  ServiceEventsWhenDue(door);
   if (door.session.localMode) return;
   door.serial.SerialSendText(door.session.escapeChar + "[M" + std::string(music) + "\x0E");
 } catch (const RuntimeFault& fault) {

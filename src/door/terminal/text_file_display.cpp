@@ -25,7 +25,7 @@ bool HasEscape(const std::string& text) {
 // cursor where the art wants it, so it gets no line end and does not count towards
 // the page. Returns whether the line counted.
 bool ShowAnsiLine(Door& door, const std::string& line) {
-  ServiceEvents(door);
+  ServiceEventsWhenDue(door);
   HoldScreenUpdate(door);
   SessionRecord& s = door.session;
   if (s.localDisplay) {
@@ -39,7 +39,7 @@ bool ShowAnsiLine(Door& door, const std::string& line) {
     s.cursorColumn = 1;
     if (!s.localMode) door.serial.SerialSendText(s.lineEnd);
   }
-  door.screen.Present();
+  PresentLocalScreen(door);
   return finished;
 }
 
