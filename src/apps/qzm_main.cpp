@@ -20,15 +20,6 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 constexpr int kNoLineStatus = 1;
-// What a caller sees of a start the door refused, instead of a blank screen.
-constexpr char kStartFailedLine[] =
-    "\r\nSorry, this door could not start. The sysop has been told.\r\n";
-
-// The sysop's keys come on right after the drop file has been read; before that, the
-// door has nothing to write back for the board.
-bool DropFileRead(const qzm::Door& door) {
-  return door.events.SysopKeysEnabled();
-}
 
 }  // namespace
 
@@ -87,13 +78,13 @@ int main(int argc, char** argv) {
   choice.shareDirectory = doorDirectory.empty() ? "" : doorDirectory + "/NODES";
   RealServices services(choice);
   if (!services.transportError.empty()) {
-    std::fprintf(stderr, "qzm: no line to the caller: %s\n", services.transportError.c_str());
+    services.boardReport.Add("no line to the caller: " + services.transportError);
     return signals.HangUpRequested() ? 0 : kNoLineStatus;
   }
   TransportPort& callerLine = *services.serial;
   Door door(services.clock, callerLine, services.screen, *services.keyboard);
   door.commandLine = options.doorArguments;
-  AttachLaunch(door, callerLine, options);
+  AttachLaunch(door, services, options);
   door.events.hangUpRequested = [&signals] { return signals.HangUpRequested(); };
   door.events.hangUpFd = signals.Fd();
   if (services.share) services.share->SetDescriber([&door] { return DescribeNode(door); });
@@ -114,15 +105,6 @@ int main(int argc, char** argv) {
     RunGame(game);
   } catch (const ProcessEnd& end) {
     status = end.status;
-    if (status != 0 && !DropFileRead(door) && signals.HangUpRequested()) {
-      status = 0;
-    } else if (status != 0 && door.launch.transportChosen && !callerLine.EverOpened()) {
-      // A refused start: the board handed a caller over, who would otherwise see nothing.
-      callerLine.TellCaller(kStartFailedLine);
-    }
   }
-  // A board running the door in the background sees why it failed only here.
-  services.CloseConsole();
-  for (const std::string& line : door.boardReport) std::fprintf(stderr, "%s\n", line.c_str());
   return status;
 }

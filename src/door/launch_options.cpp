@@ -94,13 +94,23 @@ ServiceChoice ChoiceOf(const LaunchOptions& options) {
   return choice;
 }
 
-void AttachLaunch(Door& door, TransportPort& line, const LaunchOptions& options) {
+void AttachLaunch(Door& door, RealServices& services, const LaunchOptions& options) {
+  TransportPort& line = *services.serial;
+  door.programName = BoardReportChannel::ProgramName();
+  door.reportToSysop = [&services](const std::string& text) { services.boardReport.Add(text); };
   door.launch.dropFilePath = options.dropFile;
   door.launch.transportChosen = options.transport != Transport::DropFile;
   const bool telnet = options.telnet;
   door.launch.adoptSocket = [&line, telnet](int handle, std::string& why) {
     return line.AdoptSocket(handle, telnet, why);
   };
+  if (door.launch.transportChosen) {
+    door.launch.tellCallerBeforeOpen = [&line](std::string_view text) {
+      if (line.EverOpened()) return false;
+      line.TellCaller(text);
+      return true;
+    };
+  }
 }
 
 std::string LaunchUsage(const std::string& programName) {

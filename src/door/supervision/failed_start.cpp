@@ -1,0 +1,39 @@
+#include "door/supervision/failed_start.h"
+
+#include "door/door_pause.h"
+
+namespace qzm {
+
+namespace {
+
+bool HangUpAsked(const Door& door) {
+  return door.events.hangUpRequested && door.events.hangUpRequested();
+}
+
+// The sysop's keys come on right after the drop file has been read.
+bool DropFileRead(const Door& door) {
+  return door.events.SysopKeysEnabled();
+}
+
+}  // namespace
+
+void TellCallerStartFailed(Door& door) {
+  if (door.callerToldOfFailedStart || !door.launch.tellCallerBeforeOpen || HangUpAsked(door))
+    return;
+  door.callerToldOfFailedStart = door.launch.tellCallerBeforeOpen(kStartFailedLine);
+}
+
+void PauseBeforeFailedEnd(Door& door, int seconds) {
+  if (seconds <= 0) return;
+  SerialPort& line = door.serial;
+  PauseUntil(door, door.clock.Now() + seconds * 18.0 / Clock::kTicksPerSecond, [&door, &line] {
+    return door.callerToldOfFailedStart && line.IsOpen() && line.SerialCarrierLost();
+  });
+}
+
+void EndFailedRun(Door& door, int status) {
+  if (!DropFileRead(door) && HangUpAsked(door)) status = 0;
+  throw ProcessEnd{status};
+}
+
+}  // namespace qzm
