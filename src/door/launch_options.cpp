@@ -140,7 +140,8 @@ std::string LaunchUsage(const std::string& programName) {
          "The sysop's other commands:\n"
          "  --version                          the name and version\n"
          "  --make-door-dir DIR [--board NAME] [--sysop \"FIRST LAST\"] [--drop-file PATH]\n"
-         "                                     make a ready door directory for a board\n"
+         "                  [--owner USER]     make a ready door directory for a board,\n"
+         "                                     given to the user the board runs doors as\n"
          "  --attach [DIR] [--node N]          list the nodes running in the door\n"
          "                                     directory DIR, or watch and take over one\n";
 }

@@ -21,6 +21,7 @@
 #include "game/quiz_round.h"
 #include "game/royalty_board.h"
 #include "game/score_file.h"
+#include "game/session_files.h"
 #include "game/standings.h"
 
 namespace qzm {
@@ -51,6 +52,7 @@ void PlayGame(Game& game) {
   ReadGameSettings(game);
   PrepareGameDirectories(game);
   CheckBulletinPaths(game);
+  CheckSessionFilesWritable(game);
   CheckUserLevel(game);
   CheckQuestionBank(game);
   ShowWelcomeScreen(game);
