@@ -108,6 +108,18 @@ std::string RunningUserName() {
   return UserName(::geteuid());
 }
 
+std::optional<std::string> OtherThanRegularFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  if (S_ISREG(info.st_mode)) return std::nullopt;
+  if (S_ISDIR(info.st_mode)) return std::string("a directory");
+  if (S_ISCHR(info.st_mode)) return std::string("a character device");
+  if (S_ISBLK(info.st_mode)) return std::string("a block device");
+  if (S_ISFIFO(info.st_mode)) return std::string("a FIFO");
+  if (S_ISSOCK(info.st_mode)) return std::string("a socket");
+  return std::string("not a regular file");
+}
+
 bool UserExists(const std::string& user) {
   return ::getpwnam(user.c_str()) != nullptr;
 }

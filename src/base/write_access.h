@@ -24,6 +24,10 @@ struct WriteProblem {
 // Why the file cannot be written that way; nothing when it can.
 std::optional<WriteProblem> WriteRefusal(const std::string& path, WriteWay way);
 
+// What the path names when that is neither a regular file nor nothing yet, in words
+// ("a directory", "a character device", "a FIFO", "a socket"); links are followed.
+std::optional<std::string> OtherThanRegularFile(const std::string& path);
+
 // The name of the user the program runs as (its number where it has no name).
 std::string RunningUserName();
 // Whether a user of that name exists.
