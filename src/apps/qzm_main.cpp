@@ -1,6 +1,7 @@
 // qzm: the trivia door. The BBS starts it for one caller with the door configuration
 // file; it ends through the door's exit (or a logged fault) with the status that says so.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/game.h"
 #include "game/random_source.h"
 #include "game/run_game.h"
+#include "game/sysop_check.h"
 #include "platform/console_attach.h"
 #include "platform/real_services.h"
 #include "platform/signal_watch.h"
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     }
     return RunAttachCommand(*attach);
   }
+  if (std::optional<int> checked = RunCheckCommand(arguments)) return *checked;
   LaunchOptions options = ParseLaunchOptions(arguments);
   if (options.help) {
     std::fputs(LaunchUsage("qzm").c_str(), stdout);

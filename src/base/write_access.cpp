@@ -51,8 +51,16 @@ Problem StatFailed(const std::string& what, int err) {
                       what + ": " + ErrnoText(err)};
 }
 
+// A directory as the sysop finds it, whatever the door's current directory is.
+std::string Shown(const std::string& directory) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(directory, error);
+  return error ? directory : full.string();
+}
+
 // Whether a new file can be made in the directory.
-Problem DirectoryRefusal(const std::string& directory) {
+Problem DirectoryRefusal(const std::string& relative) {
+  const std::string directory = Shown(relative);
   struct stat info {};
   if (::stat(directory.c_str(), &info) != 0) return StatFailed("its directory " + directory, errno);
   if (!S_ISDIR(info.st_mode)) return Unusable(directory + " is not a directory");

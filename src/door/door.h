@@ -80,6 +80,9 @@ struct Door {
   std::function<void(const std::string& text)> reportToSysop;
   // The caller has been told that the door could not start.
   bool callerToldOfFailedStart = false;
+  // A sysop's check of the door directory (qzm --check): files are read as a session
+  // reads them, but a refusal or a fault is only reported: no error log, no pause.
+  bool sysopCheck = false;
   // The last line a start-up message showed the sysop, for the report of a refusal.
   std::string lastLocalLine;
 };

@@ -111,8 +111,11 @@ void LogRuntimeFault(Door& door, const RuntimeFault& fault) {
   screen.Present();
 
   std::string report = FaultReport(fault);
-  if (std::optional<std::string> lost = AppendErrorLog(door, number, " in Line", line))
+  if (door.sysopCheck) {
+    // A check changes nothing: the sysop reads the report alone.
+  } else if (std::optional<std::string> lost = AppendErrorLog(door, number, " in Line", line)) {
     report += " (not logged in " + std::string(kErrorLogName) + ": " + *lost + ")";
+  }
   ReportToBoard(door, report);
   door.configuration.reset();
   EndFailedRun(door, kFaultExitStatus);

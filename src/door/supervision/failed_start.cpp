@@ -24,7 +24,7 @@ void TellCallerStartFailed(Door& door) {
 }
 
 void PauseBeforeFailedEnd(Door& door, int seconds) {
-  if (seconds <= 0) return;
+  if (seconds <= 0 || door.sysopCheck) return;
   SerialPort& line = door.serial;
   PauseUntil(door, door.clock.Now() + seconds * 18.0 / Clock::kTicksPerSecond, [&door, &line] {
     return door.callerToldOfFailedStart && line.IsOpen() && line.SerialCarrierLost();
