@@ -119,6 +119,8 @@ TEST(BulletinPathTest, EachKindOfPathIsRefusedOrTakenAtStartUp) {
     }
     EXPECT_EQ(*status, 1);
     EXPECT_EQ(run.line->Received().find("to Continue"), std::string::npos) << "the welcome";
+    EXPECT_TRUE(run.line->WaitFor("Sorry, this door could not start.", deadline))
+        << run.line->Tail();
     const std::string report = run.error->Text();
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
     EXPECT_NE(report.find(c.reportHas), std::string::npos) << report;

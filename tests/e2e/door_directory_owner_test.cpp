@@ -110,8 +110,12 @@ TEST(DoorDirectoryOwnerTest, FileTheBoardsUserMayNotWriteIsNamedWithItsOwnerBefo
         const std::optional<int> status = door.WaitForExit(deadline);
         return status == 0 ? std::string() : "the door did not end with 0";
       }
-      // The terminal probe answered, as a caller's terminal does.
+      // The terminal probe answered, as a caller's terminal does; told that the door
+      // cannot start, the caller hangs up, which ends the sysop's pause.
       line.WaitFor("\x1B[6n", deadline);
+      if (!line.WaitFor("Sorry, this door could not start.", deadline))
+        return "the caller was not told: " + line.Tail();
+      line.HangUp();
       const std::optional<int> status = door.WaitForExit(deadline);
       if (status != 1) return "the door did not end with 1: " + error.Text();
       if (line.Received().find("to Continue") != std::string::npos)

@@ -23,6 +23,15 @@ void TellCallerStartFailed(Door& door) {
   door.callerToldOfFailedStart = door.launch.tellCallerBeforeOpen(kStartFailedLine);
 }
 
+void TellCallerOnLineStartFailed(Door& door) {
+  SerialPort& line = door.serial;
+  if (door.callerToldOfFailedStart || door.sysopCheck || door.session.localMode || !line.IsOpen() ||
+      HangUpAsked(door))
+    return;
+  line.SerialSendText(kStartFailedLine);
+  door.callerToldOfFailedStart = true;
+}
+
 void PauseBeforeFailedEnd(Door& door, int seconds) {
   if (seconds <= 0 || door.sysopCheck) return;
   SerialPort& line = door.serial;
