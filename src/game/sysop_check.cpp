@@ -160,8 +160,9 @@ int Check(const LaunchOptions& options) {
                ? " (below the door's least, " + NumberText(kMinimumSecurityLevel) + ")"
                : ""));
   Say("Time left", NumberText(s.minutesLeft) + " minutes");
-  Say("ANSI", YesNo(s.ansiMode) + " (the door also asks the caller's terminal)");
-  Say("Colour", YesNo(s.colourMode));
+  Say("ANSI", s.localMode || s.ansiMode ? std::string("yes")
+                                        : "as the caller's terminal answers the door's probe");
+  Say("Colour", YesNo(s.colourMode) + " (the drop file's choice)");
   Say("Node", NumberText(s.nodeNumber));
   Say("Caller's line", CallerLine(s, options));
 
