@@ -65,12 +65,14 @@ void syslog(int priority, const char* format, ...) {
   va_end(arguments);
 }
 
-// The forms a fortified build calls.
-void __vsyslog_chk(int priority, int, const char* format, va_list arguments) {
+// The forms a fortified build calls, by the C library's own names.
+void __vsyslog_chk(  // NOLINT(bugprone-reserved-identifier)
+    int priority, int, const char* format, va_list arguments) {
   Send(priority, format, arguments);
 }
 
-void __syslog_chk(int priority, int, const char* format, ...) {
+void __syslog_chk(  // NOLINT(bugprone-reserved-identifier)
+    int priority, int, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
   Send(priority, format, arguments);
