@@ -238,7 +238,9 @@ TEST(StartUpRefusalTest, CallerIsToldAtOnceAndTheSysopThroughTheSystemLog) {
     const std::optional<int> status = door.WaitForExit(deadline);
     ASSERT_TRUE(status.has_value()) << "the door did not end";
     EXPECT_EQ(*status, 1);
-    EXPECT_LT(MillisecondsSince(hungUp), kEndAfterHangUpMs) << "the pause outlived the caller";
+    const double endedMs = MillisecondsSince(hungUp);
+    EXPECT_LT(endedMs, kEndAfterHangUpMs) << "the pause outlived the caller";
+    std::printf("[ figure ] %s: ended %.1f ms after the caller hung up\n", c.name, endedMs);
 
     EXPECT_EQ(line.Received().find("qzm:"), std::string::npos) << line.Tail();
     const std::vector<std::string> messages = log.Messages();
