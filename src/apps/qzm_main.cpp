@@ -1,6 +1,7 @@
 // qzm: the trivia door. The BBS starts it for one caller with the door configuration
 // file; it ends through the door's exit (or a logged fault) with the status that says so.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/game.h"
 #include "game/random_source.h"
 #include "game/run_game.h"
+#include "game/sysop_check.h"
 #include "platform/console_attach.h"
 #include "platform/real_services.h"
 #include "platform/signal_watch.h"
@@ -21,15 +23,6 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 constexpr int kNoLineStatus = 1;
-// What a caller sees of a start the door refused, instead of a blank screen.
-constexpr char kStartFailedLine[] =
-    "\r\nSorry, this door could not start. The sysop has been told.\r\n";
-
-// The sysop's keys come on right after the drop file has been read; before that, the
-// door has nothing to write back for the board.
-bool DropFileRead(const qzm::Door& door) {
-  return door.events.SysopKeysEnabled();
-}
 
 }  // namespace
 
@@ -69,6 +62,7 @@ int main(int argc, char** argv) {
     }
     return RunAttachCommand(*attach);
   }
+  if (std::optional<int> checked = RunCheckCommand(arguments)) return *checked;
   LaunchOptions options = ParseLaunchOptions(arguments);
   if (options.help) {
     std::fputs(LaunchUsage("qzm").c_str(), stdout);
@@ -89,13 +83,13 @@ int main(int argc, char** argv) {
   choice.shareDirectory = doorDirectory.empty() ? "" : doorDirectory + "/NODES";
   RealServices services(choice);
   if (!services.transportError.empty()) {
-    std::fprintf(stderr, "qzm: no line to the caller: %s\n", services.transportError.c_str());
+    services.boardReport.Add("no line to the caller: " + services.transportError);
     return signals.HangUpRequested() ? 0 : kNoLineStatus;
   }
   TransportPort& callerLine = *services.serial;
   Door door(services.clock, callerLine, services.screen, *services.keyboard);
   door.commandLine = options.doorArguments;
-  AttachLaunch(door, callerLine, options);
+  AttachLaunch(door, services, options);
   door.events.hangUpRequested = [&signals] { return signals.HangUpRequested(); };
   door.events.hangUpFd = signals.Fd();
   if (services.share) services.share->SetDescriber([&door] { return DescribeNode(door); });
@@ -116,15 +110,6 @@ int main(int argc, char** argv) {
     RunGame(game);
   } catch (const ProcessEnd& end) {
     status = end.status;
-    if (status != 0 && !DropFileRead(door) && signals.HangUpRequested()) {
-      status = 0;
-    } else if (status != 0 && door.launch.transportChosen && !callerLine.EverOpened()) {
-      // A refused start: the board handed a caller over, who would otherwise see nothing.
-      callerLine.TellCaller(kStartFailedLine);
-    }
   }
-  // A board running the door in the background sees why it failed only here.
-  services.CloseConsole();
-  for (const std::string& line : door.boardReport) std::fprintf(stderr, "%s\n", line.c_str());
   return status;
 }

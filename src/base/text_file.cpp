@@ -90,6 +90,8 @@ void WriteAll(int fd, std::string_view content, const std::string& path) {
   }
 }
 
+}  // namespace
+
 std::string ParentDirectory(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -113,6 +115,7 @@ std::string FollowLinks(const std::string& path) {
   return current;
 }
 
+namespace {
 // The board reads the file back as its own user, so the new file keeps the old one's
 // owner and group where the door may set them, and its mode (after the chown, which
 // may clear set-id bits).

@@ -30,6 +30,10 @@ enum class WriteMode { Replace, Append };
 // file beside it that is renamed over the old one, so readers never see half a file.
 // Faults: 76 path not found, 70 permission denied, 61 disk full, 75 other.
 void WriteTextFile(const std::string& path, std::string_view content, WriteMode mode);
+// The directory part of a path: "." for a bare name, "/" for a name in the root.
+std::string ParentDirectory(const std::string& path);
+// The file a Replace write replaces: a link's final target (the board keeps its link).
+std::string FollowLinks(const std::string& path);
 // Lines joined with CR LF after each.
 std::string JoinLines(const std::vector<std::string>& lines);
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines, WriteMode mode);

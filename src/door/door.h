@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/text_file.h"
@@ -37,6 +38,10 @@ struct DoorLaunch {
   // Puts the socket a DOOR32.SYS names on the caller's line; false, with the reason,
   // when the handle is no connected socket. Empty where no socket line can be made.
   std::function<bool(int handle, std::string& why)> adoptSocket;
+  // Sends one plain line to the caller the board handed over, on a line the door has
+  // not opened itself; false, with nothing sent, once the door has opened the line.
+  // Empty where no transport was chosen.
+  std::function<bool(std::string_view text)> tellCallerBeforeOpen;
 };
 
 struct PendingError {
@@ -70,9 +75,18 @@ struct Door {
   std::function<int()> runShell;
   // The door configuration file, left open after its fourth line for the game.
   std::unique_ptr<TextFileReader> configuration;
-  // Why the door failed, one line each, for the board's log: main() writes them on
-  // standard error once the console has given the terminal back.
+  // Why the door failed, one line each, "NAME: " and the text.
   std::vector<std::string> boardReport;
+  // The program's name in the board report.
+  std::string programName = "qzm";
+  // Takes each line of the report (without the name) as it is made, for the system log
+  // and the board's log; empty in tests.
+  std::function<void(const std::string& text)> reportToSysop;
+  // The caller has been told that the door could not start.
+  bool callerToldOfFailedStart = false;
+  // A sysop's check of the door directory (qzm --check): files are read as a session
+  // reads them, but a refusal or a fault is only reported: no error log, no pause.
+  bool sysopCheck = false;
   // The last line a start-up message showed the sysop, for the report of a refusal.
   std::string lastLocalLine;
 };

@@ -94,13 +94,23 @@ ServiceChoice ChoiceOf(const LaunchOptions& options) {
   return choice;
 }
 
-void AttachLaunch(Door& door, TransportPort& line, const LaunchOptions& options) {
+void AttachLaunch(Door& door, RealServices& services, const LaunchOptions& options) {
+  TransportPort& line = *services.serial;
+  door.programName = BoardReportChannel::ProgramName();
+  door.reportToSysop = [&services](const std::string& text) { services.boardReport.Add(text); };
   door.launch.dropFilePath = options.dropFile;
   door.launch.transportChosen = options.transport != Transport::DropFile;
   const bool telnet = options.telnet;
   door.launch.adoptSocket = [&line, telnet](int handle, std::string& why) {
     return line.AdoptSocket(handle, telnet, why);
   };
+  if (door.launch.transportChosen) {
+    door.launch.tellCallerBeforeOpen = [&line](std::string_view text) {
+      if (line.EverOpened()) return false;
+      line.TellCaller(text);
+      return true;
+    };
+  }
 }
 
 std::string LaunchUsage(const std::string& programName) {
@@ -129,8 +139,14 @@ std::string LaunchUsage(const std::string& programName) {
          "\n"
          "The sysop's other commands:\n"
          "  --version                          the name and version\n"
+         "  --check CONFIG [--drop-file PATH] [TRANSPORT]\n"
+         "                                     read the configuration and the drop file as\n"
+         "                                     a session would, say what the door made of\n"
+         "                                     them and whether it can read and write every\n"
+         "                                     file; changes nothing, opens no line\n"
          "  --make-door-dir DIR [--board NAME] [--sysop \"FIRST LAST\"] [--drop-file PATH]\n"
-         "                                     make a ready door directory for a board\n"
+         "                  [--owner USER]     make a ready door directory for a board,\n"
+         "                                     given to the user the board runs doors as\n"
          "  --attach [DIR] [--node N]          list the nodes running in the door\n"
          "                                     directory DIR, or watch and take over one\n";
 }

@@ -32,8 +32,9 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments);
 std::string LaunchUsage(const std::string& programName);
 // How the services of a real run are chosen from the options.
 ServiceChoice ChoiceOf(const LaunchOptions& options);
-// What the start-up needs to know of the options: the node's drop file, whether a
-// transport was chosen, and how a DOOR32.SYS socket gets onto the line.
-void AttachLaunch(Door& door, TransportPort& line, const LaunchOptions& options);
+// What the start-up needs to know of the options and the services: the node's drop
+// file, whether a transport was chosen, how a DOOR32.SYS socket gets onto the line, how
+// a caller is told of a failed start, and where the board report goes.
+void AttachLaunch(Door& door, RealServices& services, const LaunchOptions& options);
 
 }  // namespace qzm

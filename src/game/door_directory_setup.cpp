@@ -7,6 +7,7 @@
 #include "base/file_lookup.h"
 #include "base/runtime_fault.h"
 #include "base/text_file.h"
+#include "base/write_access.h"
 
 #ifndef QZM_INSTALLED_DATA_DIR
 #define QZM_INSTALLED_DATA_DIR ""
@@ -128,6 +129,19 @@ DoorDirectoryReport MakeDoorDirectory(const DoorDirectorySetup& setup) {
     report.lines.push_back("wrote     " + configuration.string());
   }
   report.lines.push_back("made      " + (directory / "USERS").string() + " (SCORE.DAT goes here)");
+  if (!setup.owner.empty()) {
+    if (std::optional<std::string> failed = GiveTreeTo(directory.string(), setup.owner)) {
+      report.lines.push_back(*failed);
+      return report;
+    }
+    report.lines.push_back("gave      " + directory.string() + " and all in it to " + setup.owner);
+  } else if (RunningUserName() == "root") {
+    // The door writes its scores and logs here as the board's user, who may not write
+    // a directory root made.
+    report.lines.push_back("note      " + directory.string() +
+                           " belongs to root: give it to the user your board runs doors as");
+    report.lines.push_back("          (run this again with --owner USER)");
+  }
   report.ok = true;
   return report;
 }
@@ -153,11 +167,15 @@ std::optional<DoorDirectoryCommand> ParseDoorDirectoryCommand(
       SetSysopName(command.setup, value);
     else if (name == "--drop-file")
       command.setup.dropFilePath = value;
+    else if (name == "--owner")
+      command.setup.owner = value;
     else
       command.error = "--make-door-dir does not take " + name;
   }
   if (command.error.empty() && command.setup.directory.empty())
     command.error = "--make-door-dir needs a directory";
+  if (command.error.empty() && !command.setup.owner.empty() && !UserExists(command.setup.owner))
+    command.error = "--owner " + command.setup.owner + ": there is no such user";
   return command;
 }
 

@@ -18,6 +18,9 @@ struct DoorDirectorySetup {
   std::string dropFilePath = "DOOR.SYS";
   // Where MASTER.DAT and SCREENS/ are found (an installed share/quizmere).
   std::string dataDirectory;
+  // The user the board runs its doors as, who is given the directory; empty: whoever
+  // makes it keeps it.
+  std::string owner;
 };
 
 struct DoorDirectoryReport {
@@ -35,8 +38,8 @@ std::string FindDataDirectory(const std::string& programPath);
 // Splits "FIRST LAST" at its first blank; a single word is the first name.
 void SetSysopName(DoorDirectorySetup& setup, const std::string& fullName);
 
-// `--make-door-dir DIR [--board NAME] [--sysop "FIRST LAST"] [--drop-file PATH]`, in any
-// order. Nothing when the arguments do not ask for a door directory.
+// `--make-door-dir DIR [--board NAME] [--sysop "FIRST LAST"] [--drop-file PATH]
+// [--owner USER]`, in any order. Nothing when the arguments do not ask for a door directory.
 struct DoorDirectoryCommand {
   DoorDirectorySetup setup;
   std::string error;

@@ -1,6 +1,8 @@
 #include "game/door_directory_setup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,6 +74,31 @@ TEST_F(DoorDirectorySetupTest, FailsClearlyWithoutTheShippedData) {
   EXPECT_NE(report.lines[0].find("QZM_DATA_DIR"), std::string::npos);
 }
 
+// Made by root for a board that runs its doors as another user: everything the door
+// will write there, and what it reads, belongs to that user.
+TEST_F(DoorDirectorySetupTest, OwnerIsGivenTheDirectoryAndAllInIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give files away";
+  setup.owner = "nobody";
+  DoorDirectoryReport report = MakeDoorDirectory(setup);
+  ASSERT_TRUE(report.ok) << report.lines.back();
+  EXPECT_NE(report.lines.back().find("to nobody"), std::string::npos) << report.lines.back();
+  std::vector<fs::path> made = {setup.directory};
+  for (const auto& entry : fs::recursive_directory_iterator(setup.directory))
+    made.push_back(entry.path());
+  EXPECT_GE(made.size(), 6u);  // the directory, USERS, SCREENS and three files
+  for (const fs::path& path : made) {
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u) << path;
+  }
+  // Without an owner, root is told what the board's user will need.
+  fs::remove_all(setup.directory);
+  setup.owner.clear();
+  report = MakeDoorDirectory(setup);
+  ASSERT_TRUE(report.ok);
+  EXPECT_NE(report.lines[report.lines.size() - 2].find("belongs to root"), std::string::npos);
+}
+
 TEST(DoorDirectoryCommandTest, ReadsTheOptionsInAnyOrder) {
   EXPECT_FALSE(ParseDoorDirectoryCommand({"QZM.CFG", "--stdio"}).has_value());
   auto command = ParseDoorDirectoryCommand(
@@ -86,7 +113,8 @@ TEST(DoorDirectoryCommandTest, ReadsTheOptionsInAnyOrder) {
   for (const std::vector<std::string>& bad :
        {std::vector<std::string>{"--make-door-dir"},
         std::vector<std::string>{"--make-door-dir", "/d", "--stdio", "x"},
-        std::vector<std::string>{"--make-door-dir", "/d", "--board"}}) {
+        std::vector<std::string>{"--make-door-dir", "/d", "--board"},
+        std::vector<std::string>{"--make-door-dir", "/d", "--owner", "no-such-user-here"}}) {
     auto parsed = ParseDoorDirectoryCommand(bad);
     ASSERT_TRUE(parsed.has_value());
     EXPECT_NE(parsed->error, "") << bad.back();

@@ -1,6 +1,7 @@
 #include "game/royalty_board.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "base/file_lookup.h"
@@ -8,7 +9,9 @@
 #include "base/runtime_fault.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "base/write_access.h"
 #include "door/dropfiles/door_startup.h"
+#include "door/supervision/error_log.h"
 #include "door/terminal/door_print.h"
 #include "game/score_file.h"
 #include "records/centre_text.h"
@@ -140,8 +143,15 @@ bool AtCodeVariant(const GameSettings& settings) {
 // The files the door reads or writes for itself, as the paths it opens them by.
 std::vector<std::string> OwnFiles(const Game& game) {
   const SessionRecord& s = game.door.session;
-  std::vector<std::string> files = {ResolveFileName(kQuestionBankName),
-                                    ScoreFilePathOf(game.settings)};
+  std::vector<std::string> files = {
+      ResolveFileName(kQuestionBankName), ScoreFilePathOf(game.settings),
+      ResolveFileName(s.doorId + ".LOG"), ResolveFileName(kErrorLogName)};
+  // The screens the door shows, whatever their names.
+  std::error_code error;
+  if (!game.settings.screensDirectory.empty())
+    for (const auto& entry :
+         std::filesystem::directory_iterator(game.settings.screensDirectory, error))
+      files.push_back(entry.path().string());
   const std::string config = ParseCommandLine(game.door.commandLine).configPath;
   if (!config.empty()) files.push_back(ResolveFileName(config));
   const std::string& drop = s.dropFilePath;
@@ -163,8 +173,19 @@ void CheckBulletinPaths(const Game& game) {
   std::vector<std::string> bulletins = {settings.bulletinPath};
   if (!AtCodeVariant(settings)) bulletins.push_back(settings.plainBulletinPath);
   const std::vector<std::string> own = OwnFiles(game);
-  for (const std::string& bulletin : bulletins) {
+  for (size_t k = 0; k < bulletins.size(); ++k) {
+    const std::string& bulletin = bulletins[k];
+    if (Trim(bulletin).empty())
+      throw RuntimeFault(
+          kBadFileName, __LINE__, ParseCommandLine(game.door.commandLine).configPath,
+          "line " + NumberText(static_cast<int64_t>(k) + 8) + " names no bulletin file");
     const std::string path = ResolveFileName(bulletin);
+    // Written by replacing what is there: never a device, a FIFO, a socket, a folder.
+    if (std::optional<std::string> what = OtherThanRegularFile(path))
+      throw RuntimeFault(kBadFileName, __LINE__, bulletin,
+                         "a bulletin path must name a regular file or a new name in an existing "
+                         "directory, not " +
+                             *what);
     for (const std::string& file : own) {
       if (NamesSameFile(path, file))
         throw RuntimeFault(kBadFileName, __LINE__, bulletin,

@@ -11,6 +11,7 @@
 #include "door/dropfiles/door_startup.h"
 #include "door/supervision/door_exit.h"
 #include "door/supervision/error_log.h"
+#include "door/supervision/failed_start.h"
 #include "door/terminal/door_input.h"
 #include "door/terminal/door_print.h"
 #include "door/terminal/prompts.h"
@@ -21,6 +22,7 @@
 #include "game/quiz_round.h"
 #include "game/royalty_board.h"
 #include "game/score_file.h"
+#include "game/session_files.h"
 #include "game/standings.h"
 
 namespace qzm {
@@ -48,11 +50,14 @@ void SetDoorIdentity(SessionRecord& s) {
 void PlayGame(Game& game) {
   Door& door = game.door;
   DetectAnsi(door);
-  ReadGameSettings(game);
-  PrepareGameDirectories(game);
-  CheckBulletinPaths(game);
+  CheckBeforeWelcome(door, [&] {
+    ReadGameSettings(game);
+    PrepareGameDirectories(game);
+    CheckBulletinPaths(game);
+    CheckSessionFilesWritable(game);
+  });
   CheckUserLevel(game);
-  CheckQuestionBank(game);
+  CheckBeforeWelcome(door, [&] { CheckQuestionBank(game); });
   ShowWelcomeScreen(game);
   OfferInstructions(game);
   LogGameStart(game);

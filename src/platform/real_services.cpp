@@ -91,7 +91,8 @@ Line OpenLine(const ServiceChoice& choice) {
 
 }  // namespace
 
-RealServices::RealServices(const ServiceChoice& choice) {
+RealServices::RealServices(const ServiceChoice& choice)
+    : boardReport(choice.transport == Transport::Stdio) {
   Line line = OpenLine(choice);
   transportError = line.error;
   if (!line.port) line.port = std::make_unique<TtySerialPort>(std::nullopt);

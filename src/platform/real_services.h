@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/board_report.h"
 #include "platform/console_renderer.h"
 #include "platform/console_share.h"
 #include "platform/local_keyboard.h"
@@ -51,6 +52,9 @@ class RealServices {
   // Why the caller's line could not be made (a refused socket, a failed connection);
   // empty when it was.
   std::string transportError;
+  // Where the door's report of a refused start or a fault goes; standard error gets it
+  // when the services end, after the console has given the terminal back.
+  BoardReportChannel boardReport;
   RealClock clock;
   std::unique_ptr<TransportPort> serial;
   LocalScreen screen;

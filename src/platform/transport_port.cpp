@@ -28,10 +28,8 @@ bool TransportPort::AdoptSocket(int fd, bool rawTelnet, std::string& error) {
 }
 
 void TransportPort::TellCaller(std::string_view text) {
-  const bool wasOpen = line_->IsOpen();
-  if (!wasOpen) line_->SerialOpen({.port = 1, .speed = 0, .handshake = 0});
+  if (!line_->IsOpen()) line_->SerialOpen({.port = 1, .speed = 0, .handshake = 0});
   SerialSendText(text);
-  if (!wasOpen) line_->SerialClose();
 }
 
 void TransportPort::TakeLineSignal() {

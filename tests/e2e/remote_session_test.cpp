@@ -159,8 +159,9 @@ TEST_F(RemoteSessionTest, DropFileIsWrittenBackThroughItsLinkKeepingModeAndOwner
 TEST_F(RemoteSessionTest, FaultDuringTheGameIsReportedOnStandardError) {
   CapturedStream errors;
   ASSERT_NO_FATAL_FAILURE(StartDoor(LineKind::PseudoTerminal, 10, errors.Fd()));
-  std::filesystem::create_directory(directory_->PathOf("QZM.LOG"));  // the game-start log
   ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
+  // Past the start-up's checks, the game-start log becomes a folder.
+  std::filesystem::create_directory(directory_->PathOf("QZM.LOG"));
   line_->Type("\r");
   ASSERT_NO_FATAL_FAILURE(Expect("Would you like instructions?"));
   line_->Type("n");

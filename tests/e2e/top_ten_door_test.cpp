@@ -1,7 +1,9 @@
 // The door library's top-ten list through real sessions of the example door: a caller
 // on a pseudo-terminal enters a score, sees the list, and the BBS gets both bulletins.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
+#include "e2e/system_log.h"
 
 namespace qzm::test {
 namespace {
@@ -79,6 +82,55 @@ TEST_F(TopTenDoorTest, CallersScoresReachTheListAndItsBulletins) {
   // The same caller's lower score leaves the best one standing; "n" skips the list.
   ASSERT_NO_FATAL_FAILURE(Session("12", "n"));
   EXPECT_EQ(directory_->Lines("TTDEMO.BUL")[1], std::string(" 4321 ,") + kCallerName);
+}
+
+// A door built on the library reports as qzm does, with no code of its own: a refused
+// start and a fault each leave one line, under the door's own name, on standard error
+// and in the system log, and the caller of a refused start is told.
+TEST_F(TopTenDoorTest, RefusalsAndFaultsAreReportedUnderTheDoorsName) {
+  struct Case {
+    const char* name;
+    const char* dropFile;
+    bool listIsDirectory;  // TTDEMO.BUL, the list's data file, is a directory
+    const char* report;
+  };
+  const Case cases[] = {
+      {"drop file missing", "/nowhere/DOOR.SYS", false,
+       "File not found (error 53, line 16): /nowhere/DOOR.SYS: No such file or directory"},
+      {"list unreadable", "DOOR.SYS", true, "TTDEMO.BUL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.listIsDirectory) {
+      ASSERT_EQ(::mkdir(directory_->PathOf("TTDEMO.BUL").c_str(), 0755), 0);
+    }
+    CallerLine line(LineKind::PseudoTerminal);
+    ASSERT_TRUE(line.IsOpen());
+    CapturedStream error;
+    SystemLogCapture log;
+    ASSERT_TRUE(log.Ready());
+    ChildProcess door({.arguments = {TOPTEN_DOOR_BINARY, "QZM.CFG", "--drop-file", c.dropFile,
+                                     "--device", line.DevicePath(), "--local-console", "off"},
+                       .directory = directory_->Path(),
+                       .standardError = error.Fd(),
+                       .environment = log.Environment()});
+    ASSERT_TRUE(door.Started());
+    line.ReleaseDoorFd();
+    if (c.listIsDirectory) {
+      ASSERT_TRUE(line.WaitFor("What did you score? ", deadline_)) << line.Tail();
+      line.Type("77\r");
+    } else {
+      ASSERT_TRUE(line.WaitFor("Sorry, this door could not start.", deadline_)) << line.Tail();
+    }
+    const std::optional<int> status = door.WaitForExit(deadline_);
+    ASSERT_TRUE(status.has_value()) << line.Tail();
+    EXPECT_EQ(*status, 1);
+    const std::string text = error.Text();
+    EXPECT_EQ(text.find("toptendoor: "), 0u) << text;
+    EXPECT_NE(text.find(c.report), std::string::npos) << text;
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"<11>" + text.substr(0, text.size() - 1)});
+  }
 }
 
 }  // namespace

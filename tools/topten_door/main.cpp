@@ -60,13 +60,12 @@ int main(int argc, char** argv) {
   choice.hangUpFd = signals.Fd();
   RealServices services(choice);
   if (!services.transportError.empty()) {
-    std::fprintf(stderr, "toptendoor: no line to the caller: %s\n",
-                 services.transportError.c_str());
+    services.boardReport.Add("no line to the caller: " + services.transportError);
     return 1;
   }
   Door door(services.clock, *services.serial, services.screen, *services.keyboard);
   door.commandLine = options.doorArguments;
-  AttachLaunch(door, *services.serial, options);
+  AttachLaunch(door, services, options);
   door.events.hangUpRequested = [&signals] { return signals.HangUpRequested(); };
   door.events.hangUpFd = signals.Fd();
   SessionRecord& s = door.session;

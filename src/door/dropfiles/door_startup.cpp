@@ -63,7 +63,9 @@ void RequireSystemVersion(Door& door) {
                       "USERINFO.DAT, DORINFOx.DEF, SFDOORS.DAT or CHAIN.TXT.");
 }
 
-std::string_view FormatName(DropFileKind kind) {
+}  // namespace
+
+std::string_view DropFileFormatName(DropFileKind kind) {
   switch (kind) {
     case DropFileKind::DoorSys:
       return "DOOR.SYS";
@@ -89,13 +91,15 @@ std::string_view FormatName(DropFileKind kind) {
   return "";
 }
 
+namespace {
+
 // Formats whose readers are still to come end the start as a refused configuration.
 [[noreturn]] void RefuseUnsupportedFormat(Door& door, DropFileKind kind) {
   LocalBeep(door);
   LocalLine(door, "");
-  LocalLine(door, std::string(FormatName(kind)) + " drop files are not supported yet.");
+  LocalLine(door, std::string(DropFileFormatName(kind)) + " drop files are not supported yet.");
   EndRefusedStart(door, 2,
-                  door.session.dropFilePath + ": " + std::string(FormatName(kind)) +
+                  door.session.dropFilePath + ": " + std::string(DropFileFormatName(kind)) +
                       " drop files are not supported yet.");
 }
 
@@ -137,7 +141,7 @@ void ReadConfiguration(Door& door, const std::string& path) {
   s.sysopLastName = Trim(file.ReadLine());
 }
 
-void StartSession(Door& door, const std::string& configPath) {
+void ReadCallerFiles(Door& door, const std::string& configPath) {
   SessionRecord& s = door.session;
   ReadConfiguration(door, configPath);
 
@@ -147,6 +151,17 @@ void StartSession(Door& door, const std::string& configPath) {
   ReadDropFile(door);
   s.localMode = s.baudRate == "LOCAL";
   HandOverCaller(door);
+}
+
+void TakeStartTime(Door& door) {
+  SessionRecord& s = door.session;
+  s.doorStartMinute = static_cast<int16_t>(door.clock.Hours() * 60 + door.clock.Minutes());
+  s.activityTimer = ActivityStamp(door.clock);
+}
+
+void StartSession(Door& door, const std::string& configPath) {
+  SessionRecord& s = door.session;
+  ReadCallerFiles(door, configPath);
 
   // Only now that the record is filled may a handler look at it.
   EnableSysopKeys(door, true);
@@ -172,8 +187,7 @@ void DoorStartup(Door& door) {
   s.timeAdjustMinutes = 0;
   AttachSysopKeys(door);
   BuildConstantTexts(s);
-  s.doorStartMinute = static_cast<int16_t>(door.clock.Hours() * 60 + door.clock.Minutes());
-  s.activityTimer = ActivityStamp(door.clock);
+  TakeStartTime(door);
   s.cursorKeyMode = false;
 
   const CommandLine commandLine = ParseCommandLine(door.commandLine);
@@ -181,6 +195,17 @@ void DoorStartup(Door& door) {
   if (commandLine.configPath.empty()) RefuseMissingConfiguration(door);
 
   WithErrorTrap(door, TrapModule::LibraryCore, [&] { StartSession(door, commandLine.configPath); });
+}
+
+void ReadSessionFiles(Door& door) {
+  SessionRecord& s = door.session;
+  BuildConstantTexts(s);
+  TakeStartTime(door);
+  const CommandLine commandLine = ParseCommandLine(door.commandLine);
+  s.comIrq = commandLine.comIrq;
+  if (commandLine.configPath.empty()) RefuseMissingConfiguration(door);
+  WithErrorTrap(door, TrapModule::LibraryCore,
+                [&] { ReadCallerFiles(door, commandLine.configPath); });
 }
 
 void ReadDropFile(Door& door) {

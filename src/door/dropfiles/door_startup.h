@@ -23,6 +23,12 @@ DropFileKind RecogniseDropFile(std::string_view path);
 // Starts the session: configuration lines 1-4, the drop file, the serial line, the
 // key traps and the tick. Returns with the configuration file still open.
 void DoorStartup(Door& door);
+// What a start-up reads, read as it reads it, and nothing else: configuration lines
+// 1-4, the drop file, the hand-over; no line opened, no key or tick. For a sysop's check
+// of a door directory (Door::sysopCheck); a refusal ends it as it ends a start-up.
+void ReadSessionFiles(Door& door);
+// The format's name as the sysop knows it ("DOOR.SYS", "DORINFOx.DEF").
+std::string_view DropFileFormatName(DropFileKind kind);
 // Reads the drop file of door.session.dropFileKind; writes it back.
 void ReadDropFile(Door& door);
 void WriteDropFile(Door& door);

@@ -6,8 +6,8 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
-#include "door/door_pause.h"
 #include "door/supervision/error_log.h"
+#include "door/supervision/failed_start.h"
 
 namespace qzm {
 
@@ -46,9 +46,10 @@ void EndRefusedStart(Door& door, int pauseSeconds, std::string_view report) {
       line += ": " + DropFileState(dropFile);
   }
   ReportToBoard(door, line);
-  DelaySeconds(door, pauseSeconds);
+  TellCallerStartFailed(door);
+  PauseBeforeFailedEnd(door, pauseSeconds);
   door.configuration.reset();
-  throw ProcessEnd{kRefusedStartStatus};
+  EndFailedRun(door, kRefusedStartStatus);
 }
 
 }  // namespace qzm

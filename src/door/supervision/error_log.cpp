@@ -6,7 +6,7 @@
 #include "base/file_lookup.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
-#include "door/door_pause.h"
+#include "door/supervision/failed_start.h"
 #include "platform/error_banner.h"
 
 namespace qzm {
@@ -69,10 +69,11 @@ std::optional<std::string> AppendErrorLog(Door& door, int number, std::string_vi
 
 void ReportToBoard(Door& door, std::string_view text) {
   // Paths and names come from outside; the board's log is read on a terminal.
-  std::string line = "qzm: " + std::string(text);
+  std::string line(text);
   for (char& c : line)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  door.boardReport.push_back(line);
+  door.boardReport.push_back(door.programName + ": " + line);
+  if (door.reportToSysop) door.reportToSysop(line);
 }
 
 std::string FaultReport(const RuntimeFault& fault) {
@@ -95,6 +96,7 @@ void LogRuntimeFault(Door& door, const RuntimeFault& fault) {
   const int line = fault.line;
   // Nothing of the session runs any more: no handler, no exit of its own.
   door.events.BeginExit();
+  TellCallerStartFailed(door);
   LocalScreen& screen = door.screen;
   screen.SetColour(12 + 16, 0);
   screen.Write("\a");
@@ -104,28 +106,32 @@ void LogRuntimeFault(Door& door, const RuntimeFault& fault) {
   screen.Write("  Aborting.......");
   screen.NewLine();
   screen.Present();
-  DelaySeconds(door, 2);
+  PauseBeforeFailedEnd(door, 2);
   screen.Write("\a");
   screen.Present();
 
   std::string report = FaultReport(fault);
-  if (std::optional<std::string> lost = AppendErrorLog(door, number, " in Line", line))
+  if (door.sysopCheck) {
+    // A check changes nothing: the sysop reads the report alone.
+  } else if (std::optional<std::string> lost = AppendErrorLog(door, number, " in Line", line)) {
     report += " (not logged in " + std::string(kErrorLogName) + ": " + *lost + ")";
+  }
   ReportToBoard(door, report);
   door.configuration.reset();
-  throw ProcessEnd{kFaultExitStatus};
+  EndFailedRun(door, kFaultExitStatus);
 }
 
 void HandleTrappedFault(Door& door, TrapModule module, const RuntimeFault& fault) {
   door.events.BeginExit();
   door.pendingError = PendingError{fault.number, fault.line};
+  TellCallerStartFailed(door);
   if (module == TrapModule::LibraryCore) {
     LocalScreen& screen = door.screen;
     screen.SetColour(7, 0);
     screen.ClearWindow();
     ErrorBanner(screen, "ERROR!", kBannerFill, kBannerTop, kBannerLeft, MakeTextAttribute(12, 0));
     screen.Present();
-    DelaySeconds(door, 5);
+    PauseBeforeFailedEnd(door, 5);
   }
   if (fault.file.empty() && module == TrapModule::DropFileReader) {
     // The readers' own faults (a line missing, a number out of range) are about the

@@ -28,7 +28,8 @@ std::optional<std::string> AppendErrorLog(Door& door, int number, std::string_vi
 // The same for a fault that knows its file and the system's reason.
 [[noreturn]] void LogRuntimeFault(Door& door, const RuntimeFault& fault);
 
-// Adds a line to the board report: "qzm: " and the text.
+// Adds a line to the board report, which the sysop finds in the system log and the
+// board's log (see Door::reportToSysop).
 void ReportToBoard(Door& door, std::string_view text);
 // The report's words for a fault: its name and numbers, the file and the reason.
 std::string FaultReport(const RuntimeFault& fault);
