@@ -185,12 +185,14 @@ std::vector<std::string> NextStepLines(const DoorDirectorySetup& setup,
   fs::path directory = fs::weakly_canonical(fs::absolute(setup.directory, error), error);
   fs::path program = fs::weakly_canonical(fs::path(programPath), error);
   std::string configuration = (directory / "QZM.CFG").string();
-  return {"Next: have your board run the door from its directory for each caller, e.g.",
-          "  cd " + directory.string() + " && " + program.string() + " " + configuration +
-              " --drop-file NODE-DROP-FILE --stdio",
+  // The door works in its configuration's directory, so the board's line needs no cd.
+  return {"Next: have your board run the door for each caller, e.g.",
+          "  " + program.string() + " " + configuration + " --drop-file NODE-DROP-FILE --stdio",
           "with NODE-DROP-FILE the board's placeholder for the node's drop file (README:",
           "\"Running under your BBS\" gives the line for each board). Edit " + configuration,
-          "for the bulletin paths and the questions per game."};
+          "for the bulletin paths and the questions per game, and run",
+          "  " + program.string() + " --check " + configuration + " --drop-file PATH",
+          "once with a drop file your board wrote."};
 }
 
 }  // namespace qzm
