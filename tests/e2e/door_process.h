@@ -42,6 +42,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  int Pid() const { return pid_; }
   void Signal(int signalNumber) const;
   // The exit status, 128 + the signal for a child killed by one, or nothing when the
   // child is still running at the deadline (it is killed then).
