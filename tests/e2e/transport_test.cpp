@@ -278,6 +278,18 @@ TEST_F(TransportTest, Utf8CallerGetsTheMenuBoxAsUtf8) {
   ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
 }
 
+TEST_F(TransportTest, TerminalAnswersAtTheMenuAreNoKeys) {
+  ASSERT_NO_FATAL_FAILURE(StartDoor(Start{Way::InheritedSocket, {}, true, ""}));
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
+  // A status report (DCS) and a colour report (OSC, by BEL and by ST), as a terminal
+  // or a multiplexer sends them unasked: their digits would pick a subject.
+  line_->Type("\x1BP1$r0;1m\x1B\\\x1B]11;rgb:0000/0000/0000\x07\x1B]10;rgb:ffff/ffff/ffff\x1B\\");
+  line_->Type("Q");
+  ASSERT_NO_FATAL_FAILURE(Expect("Thank you for using"));
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
+  EXPECT_EQ(line_->Received().find(kGuessPrompt), std::string::npos) << line_->Tail();
+}
+
 TEST_F(TransportTest, RawTelnetCallerPlaysThroughItsClientsNegotiation) {
   ASSERT_NO_FATAL_FAILURE(StartDoor(Start{Way::InheritedSocket, {"--telnet"}, true, ""}));
   // A client's opening talk, then keys with options and a subnegotiation between them.
