@@ -196,6 +196,8 @@ TEST(ConnectTcp, ReachesTheBoardsPortWithNoDelay) {
   ::close(listener);
 
   EXPECT_NE(ConnectTcp("127.0.0.1").error.find("HOST:PORT"), std::string::npos);
+  // 99999 would otherwise reach port 34463.
+  EXPECT_NE(ConnectTcp("127.0.0.1:99999").error.find("1 to 65535"), std::string::npos);
   EXPECT_EQ(ConnectTcp("127.0.0.1:" + port).fd, -1) << "nobody listens any more";
 }
 
