@@ -48,6 +48,9 @@ class SerialPort {
   virtual void HoldOutput() {}
   virtual void ReleaseOutput() {}
   virtual bool IsOpen() const = 0;
+  // Why the last SerialOpen found no line (a device that is missing or no terminal);
+  // empty when it found one.
+  virtual std::string OpenError() const { return {}; }
 
   // The carrier-lost signal: raised by the backend, taken by the door's event pump.
   bool CarrierLostSignalPending() const { return carrierLostSignal_; }

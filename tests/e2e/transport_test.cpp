@@ -278,6 +278,42 @@ TEST_F(TransportTest, Utf8CallerGetsTheMenuBoxAsUtf8) {
   ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
 }
 
+// A tty the board names that is missing or no terminal: as a socket that cannot be
+// reached, the start fails and says why, in place of a session that ends at once
+// as though the caller had hung up, with status 0.
+TEST(NoLineToTheCaller, ADeviceThatIsMissingOrNoTerminalFailsTheStart) {
+  struct Case {
+    const char* device;
+    const char* reason;
+  } cases[] = {
+      {"NODE9.TTY", "NODE9.TTY: No such file or directory"},
+      {"/dev/zero", "/dev/zero: not a terminal"},
+      {"DOOR.SYS", "DOOR.SYS: not a terminal"},
+      {"SCREENS", "SCREENS: Is a directory"},
+  };
+  // Each refusal pauses for the sysop to read it; the cases wait out their pauses together.
+  const Deadline deadline = SecondsFromNow(kTestSeconds);
+  std::vector<std::unique_ptr<DoorDirectory>> directories;
+  std::vector<std::unique_ptr<CapturedStream>> errors;
+  std::vector<std::unique_ptr<ChildProcess>> doors;
+  for (const Case& c : cases) {
+    directories.push_back(std::make_unique<DoorDirectory>(DoorSetup{}));
+    ASSERT_TRUE(directories.back()->Ready());
+    errors.push_back(std::make_unique<CapturedStream>());
+    ProcessStart start =
+        QzmStart(*directories.back(), {"QZM.CFG", "--device", c.device, "--local-console", "off"});
+    start.standardError = errors.back()->Fd();
+    doors.push_back(std::make_unique<ChildProcess>(start));
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].device);
+    EXPECT_EQ(doors[i]->WaitForExit(deadline), 1);
+    EXPECT_EQ(errors[i]->Text(),
+              std::string("qzm: no line to the caller: ") + cases[i].reason + "\n");
+    EXPECT_EQ(directories[i]->Read("DOOR.SYS"), CrLfLines(DoorSysLines("COM1:"))) << "written back";
+  }
+}
+
 TEST_F(TransportTest, TerminalAnswersAtTheMenuAreNoKeys) {
   ASSERT_NO_FATAL_FAILURE(StartDoor(Start{Way::InheritedSocket, {}, true, ""}));
   ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
