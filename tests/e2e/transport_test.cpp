@@ -89,6 +89,7 @@ class TransportTest : public testing::Test {
     directory_ = std::make_unique<DoorDirectory>(DoorSetup{});
     ASSERT_TRUE(directory_->Ready());
     if (!how.door32Sys.empty()) directory_->Write("DOOR32.SYS", how.door32Sys);
+    if (!welcome_.empty()) directory_->Write("SCREENS/WELCOME.ANS", welcome_);
     std::vector<std::string> arguments = {"QZM.CFG"};
     // As the README's recipes give it: the node's drop file by the board's placeholder.
     if (how.nodeDropFile)
@@ -168,6 +169,7 @@ class TransportTest : public testing::Test {
   }
 
   const Deadline deadline_ = SecondsFromNow(kTestSeconds);
+  std::string welcome_;  // the ANSI welcome screen, in place of the door's, when given
   std::unique_ptr<DoorDirectory> directory_;
   std::unique_ptr<CallerLine> line_;
   std::unique_ptr<ChildProcess> door_;
@@ -233,6 +235,28 @@ TEST_F(TransportTest, Door32SysSocketHandleSelectsTheSocketAndIsWrittenBack) {
   const std::string written = directory_->Read("DOOR32.SYS");
   EXPECT_EQ(written, Door32SysWrittenBack(door32, written));
   EXPECT_EQ(directory_->Read("DOOR.SYS"), doorSys) << "the configuration's drop file is not used";
+}
+
+// The socket is known only once DOOR32.SYS is read; --telnet must still put the telnet
+// layer on it, both ways.
+TEST_F(TransportTest, Door32SysSocketWithTelnetGetsTheTelnetLayer) {
+  const std::string door32 = Door32Sys("2", "3");
+  welcome_ =
+      "\xDB"
+      "byte\xFFhere\r\n";
+  ASSERT_NO_FATAL_FAILURE(StartDoor(
+      Start{Way::InheritedSocket, {"--drop-file", "DOOR32.SYS", "--telnet"}, false, door32}));
+  ASSERT_NO_FATAL_FAILURE(
+      Expect("\xDB"
+             "byte\xFF\xFFhere"));
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
+  // Option talk whose option bytes are "Q" (quit) and "1" (a subject) as keys.
+  line_->Type("\xFF\xFB\x51\xFF\xFD\x31\xFF\xFA\x18Q1\xFF\xF0");
+  line_->Type("8");
+  ASSERT_NO_FATAL_FAILURE(Expect(kGuessPrompt));
+  door_->Signal(SIGTERM);
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
+  EXPECT_EQ(line_->Received().find("Thank you for using"), std::string::npos) << line_->Tail();
 }
 
 TEST_F(TransportTest, TransportOptionOverridesTheDoor32SysHandle) {
