@@ -3,29 +3,27 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace qzm {
 
 void FdSerialPort::Drain() {
   if (!open_ || hungUp_ || inFd_ < 0) return;
-  while (received_.size() < kInputBudget) {
+  while (HasRoomToRead()) {
     pollfd p{inFd_, POLLIN, 0};
     int n = ::poll(&p, 1, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     if (p.revents & POLLIN) {
-      uint8_t buffer[1024];
-      const size_t room = std::min(sizeof buffer, kInputBudget - received_.size());
-      ssize_t got = ::read(inFd_, buffer, room);
+      uint8_t buffer[kReadSize];
+      ssize_t got = ::read(inFd_, buffer, sizeof buffer);
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (got <= 0) {
         MarkHungUp();
         return;
       }
       received_.insert(received_.end(), buffer, buffer + got);
-      if (static_cast<size_t>(got) < room) return;
+      if (static_cast<size_t>(got) < sizeof buffer) return;
       continue;
     }
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) MarkHungUp();

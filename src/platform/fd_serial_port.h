@@ -19,9 +19,7 @@ class FdSerialPort : public SerialPort {
   void SerialSendText(std::string_view text) override;
   // None while the buffer is full: the line's bytes wait until the door reads, and a
   // wait must not wake for them over and over meanwhile.
-  int ReadableFd() const override {
-    return open_ && !hungUp_ && received_.size() < kInputBudget ? inFd_ : -1;
-  }
+  int ReadableFd() const override { return open_ && !hungUp_ && HasRoomToRead() ? inFd_ : -1; }
   void WatchHangUp(int fd) override { hangUpFd_ = fd; }
   void HoldOutput() override { ++held_; }
   void ReleaseOutput() override;
@@ -48,6 +46,12 @@ class FdSerialPort : public SerialPort {
   std::deque<uint8_t> received_;
 
  private:
+  // The line is read a whole read at a time, and only while one fits in the budget:
+  // under a flood that is one look at the line per kReadSize keys the door takes, not
+  // one for every key.
+  static constexpr size_t kReadSize = 1024;
+  bool HasRoomToRead() const { return received_.size() + kReadSize <= kInputBudget; }
+
   // Waits until the line takes output again; false when a hang-up was asked for or the
   // line went meanwhile.
   bool WaitToSend();
