@@ -78,11 +78,13 @@ double ResidentMegabytes(int pid) {
 }
 
 // Writes without pause and throws away what the door sends, until told to stop or the
-// line is gone. A paste of ordinary text: no key of it ends the door.
-void Flood(int fd, const std::atomic<bool>& stop, std::atomic<long long>& sent) {
+// line is gone.
+void Flood(int fd, std::string_view pattern, const std::atomic<bool>& stop,
+           std::atomic<long long>& sent) {
   // A pseudo-terminal's master would block once the door stops reading.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  const std::string chunk(16384, 'x');
+  std::string chunk;
+  while (chunk.size() < 16384) chunk += pattern;
   char sink[16384];
   while (!stop.load()) {
     pollfd p{fd, POLLIN | POLLOUT, 0};
@@ -113,7 +115,10 @@ std::span<const FloodWayName> FloodWays() {
   return kWays;
 }
 
-FloodFigures RunFlood(const std::string& qzm, FloodWay way, double seconds, double capMegabytes) {
+FloodFigures RunFlood(const std::string& qzm, FloodWay way, double seconds, double capMegabytes,
+                      std::string_view pattern) {
+  // A paste of ordinary text: no key of it ends the door.
+  if (pattern.empty()) pattern = "x";
   FloodFigures figures;
   DoorDirectory directory({});
   if (!directory.Ready()) return Failed("no door directory");
@@ -208,7 +213,7 @@ FloodFigures RunFlood(const std::string& qzm, FloodWay way, double seconds, doub
   std::atomic<bool> stop = false;
   std::atomic<long long> sent = 0;
   std::thread flooder;
-  if (line) flooder = std::thread([&] { Flood(line->CallerFd(), stop, sent); });
+  if (line) flooder = std::thread([&] { Flood(line->CallerFd(), pattern, stop, sent); });
   const auto began = SteadyClock::now();
   const auto until = began + std::chrono::duration<double>(seconds);
   figures.peakMegabytes = figures.idleMegabytes;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace qzm::test {
 
@@ -44,7 +45,9 @@ struct FloodFigures {
 };
 
 // qzm is the program; the flood stops early once the door's resident set passes
-// capMegabytes, so a door that keeps every byte cannot take the machine down.
-FloodFigures RunFlood(const std::string& qzm, FloodWay way, double seconds, double capMegabytes);
+// capMegabytes, so a door that keeps every byte cannot take the machine down. The flood
+// repeats pattern, a paste of ordinary text unless given.
+FloodFigures RunFlood(const std::string& qzm, FloodWay way, double seconds, double capMegabytes,
+                      std::string_view pattern = {});
 
 }  // namespace qzm::test

@@ -35,6 +35,37 @@ TEST_P(LineFloodTest, MemoryStaysFlatAndAHangUpRequestEndsTheDoor) {
   EXPECT_EQ(f.exitStatus, 0);
 }
 
+// Floods that make no keys at all, so the door never leaves its wait for one: telnet
+// commands, bytes that are no UTF-8, a CSI whose parameters never end.
+struct KeylessFlood {
+  const char* name;
+  FloodWay way;
+  const char* pattern;
+};
+
+void PrintTo(const KeylessFlood& flood, std::ostream* out) {
+  *out << flood.name;
+}
+
+class KeylessFloodTest : public testing::TestWithParam<KeylessFlood> {};
+
+TEST_P(KeylessFloodTest, LeavesTheDoorAsResponsive) {
+  const KeylessFlood& c = GetParam();
+  const FloodFigures f = RunFlood(QZM_BINARY, c.way, kFloodSeconds, kCapMegabytes, c.pattern);
+  ASSERT_EQ(f.error, "");
+  EXPECT_LE(f.peakMegabytes - f.idleMegabytes, kMostMegabytesOverIdle);
+  ASSERT_TRUE(f.exitMilliseconds) << "still running 10 s after SIGTERM";
+  EXPECT_LE(*f.exitMilliseconds, kMostExitMilliseconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, KeylessFloodTest,
+    testing::Values(KeylessFlood{"TelnetNop", FloodWay::SocketTelnet, "\xFF\xF1"},
+                    KeylessFlood{"EndlessSubnegotiation", FloodWay::SocketTelnet, "\xFF\xFA\x18"},
+                    KeylessFlood{"NoUtf8", FloodWay::SocketUtf8, "\x80"},
+                    KeylessFlood{"EndlessCsi", FloodWay::Socket, "\x1B[1;"}),
+    [](const testing::TestParamInfo<KeylessFlood>& param) { return param.param.name; });
+
 std::vector<FloodWayName> FloodedWays() {
   std::vector<FloodWayName> ways;
   for (const FloodWayName& w : FloodWays())
