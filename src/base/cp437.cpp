@@ -1,5 +1,7 @@
 #include "base/cp437.h"
 
+#include "base/utf8_decoder.h"
+
 namespace qzm {
 
 namespace {
@@ -70,32 +72,22 @@ std::string Cp437ToUtf8(std::string_view bytes) {
 
 std::optional<std::string> Utf8ToCp437(std::string_view utf8, size_t* errorOffset) {
   std::string out;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    auto lead = static_cast<uint8_t>(utf8[i]);
-    size_t length = lead < 0x80         ? 1
-                    : (lead >> 5) == 6  ? 2
-                    : (lead >> 4) == 14 ? 3
-                    : (lead >> 3) == 30 ? 4
-                                        : 0;
-    char32_t code = length == 1   ? lead
-                    : length == 2 ? (lead & 0x1F)
-                    : length == 3 ? (lead & 0x0F)
-                                  : (lead & 0x07);
-    bool valid = length != 0 && i + length <= utf8.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      auto next = static_cast<uint8_t>(utf8[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    std::optional<uint8_t> byte = valid ? UnicodeToCp437(code) : std::nullopt;
-    if (!byte) {
-      if (errorOffset) *errorOffset = i;
-      return std::nullopt;
-    }
+  Utf8Decoder decoder;
+  size_t start = 0;  // where the character being read began
+  auto fail = [&] {
+    if (errorOffset) *errorOffset = start;
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (!decoder.Pending()) start = i;
+    const Utf8Decoder::Step step = decoder.Take(static_cast<uint8_t>(utf8[i]));
+    if (step == Utf8Decoder::Step::kMalformed) return fail();
+    if (step != Utf8Decoder::Step::kCharacter) continue;
+    const std::optional<uint8_t> byte = UnicodeToCp437(decoder.Code());
+    if (!byte) return fail();
     out.push_back(static_cast<char>(*byte));
-    i += length;
   }
+  if (decoder.Pending()) return fail();
   return out;
 }
 

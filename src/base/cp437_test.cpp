@@ -54,5 +54,24 @@ TEST(Cp437, ScreenGlyphsOfTheControlBytes) {
   }
 }
 
+TEST(Cp437, TextThatIsNoUtf8OrHasNoPlaceInTheCodePageIsRefusedWhereItStarts) {
+  struct Case {
+    std::string utf8;
+    size_t offset;
+  } kCases[] = {
+      {"ab\xC0\xAF", 2},     // an overlong "/"
+      {"a\xE2\x95", 1},      // cut short by the end
+      {"\xC3\xA9\xE2x", 2},  // cut short by a letter
+      {"a\u20AC", 1},        // the euro sign, not in the code page
+      {"\xED\xA0\x80", 0},   // a surrogate
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.utf8);
+    size_t offset = 99;
+    EXPECT_EQ(Utf8ToCp437(c.utf8, &offset), std::nullopt);
+    EXPECT_EQ(offset, c.offset);
+  }
+}
+
 }  // namespace
 }  // namespace qzm

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "platform/socket_line.h"
+
 namespace qzm {
 
 namespace {
@@ -70,6 +72,8 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments) {
       options.error = "--socket needs a descriptor number, not \"" + options.transportValue + "\"";
     }
   }
+  if (options.error.empty() && options.transport == Transport::Connect)
+    options.error = ParseTcpAddress(options.transportValue).error;
   if (options.error.empty() && options.telnet && options.transport == Transport::Device)
     options.error = "--telnet is for sockets, not for a tty device";
   if (dropFileOption->count() != 0) {

@@ -30,6 +30,7 @@ TEST(LaunchOptions, Transports) {
       {{"QZM.CFG", "--socket", "5", "--telnet"}, Transport::Socket, "5"},
       {{"--socket=0", "QZM.CFG"}, Transport::Socket, "0"},
       {{"QZM.CFG", "--connect", "127.0.0.1:4000"}, Transport::Connect, "127.0.0.1:4000"},
+      {{"QZM.CFG", "--connect", "[::1]:65535"}, Transport::Connect, "[::1]:65535"},
       {{"QZM.CFG", "--unix", "/run/bbs/node1.sock", "--utf8"},
        Transport::Unix,
        "/run/bbs/node1.sock"},
@@ -60,6 +61,17 @@ TEST(LaunchOptions, Errors) {
       {{"--socket", "-2"}, "--socket"},
       {{"--device", "/dev/ttyS1", "--telnet"}, "--telnet is for sockets"},
       {{"--drop-file"}, "--drop-file"},
+      // A port the system would take modulo 65536 (99999 is 34463), or by name.
+      {{"--connect", "127.0.0.1:99999"}, "the port must be a number from 1 to 65535"},
+      {{"--connect", "127.0.0.1:65536"}, "from 1 to 65535"},
+      {{"--connect", "127.0.0.1:0"}, "from 1 to 65535"},
+      {{"--connect", "127.0.0.1:-23"}, "from 1 to 65535"},
+      {{"--connect", "127.0.0.1:+23"}, "from 1 to 65535"},
+      {{"--connect", "127.0.0.1:telnet"}, "from 1 to 65535"},
+      {{"--connect", "127.0.0.1:2323 "}, "from 1 to 65535"},
+      {{"--connect", "127.0.0.1:0000000000023"}, "from 1 to 65535"},
+      {{"--connect", "127.0.0.1"}, "is not HOST:PORT"},
+      {{"--connect", ":2323"}, "names no host"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

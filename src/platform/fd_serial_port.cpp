@@ -11,13 +11,13 @@ namespace qzm {
 
 void FdSerialPort::Drain() {
   if (!open_ || hungUp_ || inFd_ < 0) return;
-  for (;;) {
+  while (HasRoomToRead()) {
     pollfd p{inFd_, POLLIN, 0};
     int n = ::poll(&p, 1, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     if (p.revents & POLLIN) {
-      uint8_t buffer[1024];
+      uint8_t buffer[kReadSize];
       ssize_t got = ::read(inFd_, buffer, sizeof buffer);
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (got <= 0) {

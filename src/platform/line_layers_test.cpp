@@ -65,6 +65,8 @@ TEST(Utf8Line, OutputKeepsEscapesAndTranslatesTheUpperHalf) {
             "\x1B[1;37;40m\u2554\u2550\u2557\r\n\u2591\u2588");
   EXPECT_EQ(Cp437LineToUtf8("\x82t\xE9"), "\u00E9t\u0398");
   EXPECT_EQ(Cp437LineToUtf8("\xFF"), "\u00A0") << "never a raw 0xFF on a socket";
+  // Either side of the halves' border: 0x80 is the first byte that is no ASCII.
+  EXPECT_EQ(Cp437LineToUtf8("\x7F\x80\x81"), "\x7F\u00C7\u00FC");
 }
 
 TEST(Utf8Line, InputArrivesAsTheMatchingCodePageCharacter) {

@@ -2,10 +2,17 @@
 // The caller's line. Port 0 is the closed driver: sends do nothing and the carrier
 // reads as present. When a wait or a send finds the carrier gone, the port raises the
 // carrier-lost signal, which the door picks up between two of its own steps.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace qzm {
+
+// The most received bytes a line keeps waiting for the door: typing ahead and a paste
+// fit, while anything beyond stays with the line (the kernel, the sender's TCP) until
+// the door has read its way there.
+inline constexpr size_t kInputBudget = 4096;
 
 struct SerialSettings {
   int port = 0;       // 0 none, 1-4 COM1-COM4, anything else a base address
@@ -41,6 +48,9 @@ class SerialPort {
   virtual void HoldOutput() {}
   virtual void ReleaseOutput() {}
   virtual bool IsOpen() const = 0;
+  // Why the last SerialOpen found no line (a device that is missing or no terminal);
+  // empty when it found one.
+  virtual std::string OpenError() const { return {}; }
 
   // The carrier-lost signal: raised by the backend, taken by the door's event pump.
   bool CarrierLostSignalPending() const { return carrierLostSignal_; }

@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -62,17 +63,34 @@ SocketOpening AdoptSocket(int fd) {
   return {fd, ""};
 }
 
-SocketOpening ConnectTcp(const std::string& hostAndPort) {
-  std::string host;
-  std::string port;
+TcpAddress ParseTcpAddress(const std::string& hostAndPort) {
+  TcpAddress address;
   const size_t colon = hostAndPort.rfind(':');
-  if (colon == std::string::npos || colon + 1 == hostAndPort.size())
-    return {-1, "\"" + hostAndPort + "\" is not HOST:PORT"};
-  host = hostAndPort.substr(0, colon);
-  port = hostAndPort.substr(colon + 1);
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
-    host = host.substr(1, host.size() - 2);
-  if (host.empty()) return {-1, "\"" + hostAndPort + "\" names no host"};
+  if (colon == std::string::npos || colon + 1 == hostAndPort.size()) {
+    address.error = "\"" + hostAndPort + "\" is not HOST:PORT";
+    return address;
+  }
+  address.host = hostAndPort.substr(0, colon);
+  address.port = hostAndPort.substr(colon + 1);
+  if (address.host.size() >= 2 && address.host.front() == '[' && address.host.back() == ']')
+    address.host = address.host.substr(1, address.host.size() - 2);
+  if (address.host.empty()) {
+    address.error = "\"" + hostAndPort + "\" names no host";
+    return address;
+  }
+  const std::string& port = address.port;
+  const bool digits = port.size() <= 5 && std::all_of(port.begin(), port.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits || std::stoi(port) < 1 || std::stoi(port) > 65535)
+    address.error = "\"" + hostAndPort + "\": the port must be a number from 1 to 65535";
+  return address;
+}
+
+SocketOpening ConnectTcp(const std::string& hostAndPort) {
+  const TcpAddress parsed = ParseTcpAddress(hostAndPort);
+  if (!parsed.error.empty()) return {-1, parsed.error};
+  const std::string& host = parsed.host;
+  const std::string& port = parsed.port;
 
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;

@@ -14,7 +14,16 @@ struct SocketOpening {
 // families a board hands over (IPv4, IPv6, UNIX): a number that names a file, a closed
 // descriptor or a listening socket would otherwise take the caller's place.
 SocketOpening AdoptSocket(int fd);
-// HOST:PORT, with [ADDRESS]:PORT for IPv6; each address of the host is tried in turn.
+struct TcpAddress {
+  std::string host;   // without the brackets of an IPv6 address
+  std::string port;   // 1-65535, in digits
+  std::string error;  // why the text is no HOST:PORT, empty when it is
+};
+// HOST:PORT, with [ADDRESS]:PORT for IPv6. The port is a number in digits, never a
+// service name, and one the system would not quietly take modulo 65536.
+TcpAddress ParseTcpAddress(const std::string& hostAndPort);
+
+// HOST:PORT as ParseTcpAddress takes it; each address of the host is tried in turn.
 SocketOpening ConnectTcp(const std::string& hostAndPort);
 SocketOpening ConnectUnix(const std::string& path);
 

@@ -53,17 +53,17 @@ void TransportPort::SerialFlush() {
 }
 
 void TransportPort::Pull() {
+  // The layers only ever shrink what they are given, so taking no more than the
+  // backend's budget keeps the decoded bytes within it too.
   std::string raw;
-  while (line_->SerialWaiting()) raw.push_back(static_cast<char>(line_->SerialReadByte()));
+  while (raw.size() < kInputBudget && line_->SerialWaiting())
+    raw.push_back(static_cast<char>(line_->SerialReadByte()));
   TakeLineSignal();
   if (raw.empty()) return;
   if (layers_.telnetInput) raw = telnet_.Feed(raw);
   if (layers_.utf8) raw = utf8_.Feed(raw);
-  if (decodedAt_ == decoded_.size()) {
-    decoded_.clear();
-    decodedAt_ = 0;
-  }
-  decoded_ += raw;
+  decoded_ = std::move(raw);
+  decodedAt_ = 0;
 }
 
 bool TransportPort::SerialWaiting() {
@@ -72,10 +72,11 @@ bool TransportPort::SerialWaiting() {
     TakeLineSignal();
     return waiting;
   }
-  Pull();
+  // Nothing more is taken off the line until what was decoded has been read.
   if (decodedAt_ < decoded_.size()) return true;
+  Pull();
   // Nothing decoded: what the backend says about the carrier stands.
-  return false;
+  return decodedAt_ < decoded_.size();
 }
 
 uint8_t TransportPort::SerialReadByte() {
@@ -123,6 +124,9 @@ void TransportPort::WatchHangUp(int fd) {
 }
 
 int TransportPort::ReadableFd() const {
+  // As the backend's own while its buffer is full: nothing is taken off the line until
+  // the decoded bytes have been read, so the line's bytes must not wake a wait.
+  if (Filtering() && decodedAt_ < decoded_.size()) return -1;
   return line_->ReadableFd();
 }
 

@@ -53,6 +53,7 @@ class TransportPort : public SerialPort {
   void HoldOutput() override { line_->HoldOutput(); }
   void ReleaseOutput() override;
   bool IsOpen() const override;
+  std::string OpenError() const override { return line_->OpenError(); }
 
   SerialPort& Line() { return *line_; }
 

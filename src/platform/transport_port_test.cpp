@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -98,6 +99,55 @@ TEST_F(SocketPairTest, CallerClosingIsALostCarrierThroughTheLayers) {
   EXPECT_TRUE(port.CarrierLostSignalPending());
 }
 
+// A caller who sent far more than the door has read: the port takes no more than its
+// budget off the line (the rest stays in the socket, where it holds the sender back),
+// waits on nothing while full, and still hands over every byte in order as it reads.
+TEST_F(SocketPairTest, AFloodStaysWithTheLineBeyondTheBudget) {
+  struct Case {
+    const char* name;
+    LineLayers layers;
+  } cases[] = {
+      {"no layers", {}},
+      {"raw telnet", SocketLayers(true, false)},
+      {"UTF-8", SocketLayers(false, true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
+    const int callerEnd = ends[0];
+    const int doorEnd = ends[1];
+    std::string sent;
+    for (int i = 0; i < 4096; ++i) {
+      const std::string chunk(997, static_cast<char>('a' + i % 26));
+      const ssize_t n = ::write(callerEnd, chunk.data(), chunk.size());
+      if (n <= 0) break;
+      sent.append(chunk, 0, static_cast<size_t>(n));
+    }
+    ASSERT_GT(sent.size(), 4 * kInputBudget) << "the socket holds too little to show a flood";
+
+    TransportPort port(std::make_unique<StreamSerialPort>(doorEnd, doorEnd), c.layers);
+    port.SerialOpen({.port = 1});
+    ASSERT_TRUE(port.SerialWaiting());
+    int unread = 0;
+    ASSERT_EQ(::ioctl(doorEnd, FIONREAD, &unread), 0);
+    EXPECT_GE(static_cast<size_t>(unread), sent.size() - 2 * kInputBudget);
+    EXPECT_EQ(port.ReadableFd(), -1) << "a wait would wake at once, over and over";
+
+    std::string got;
+    for (size_t i = 0; i < 2 * sent.size() && got.size() < sent.size(); ++i) {
+      if (!port.SerialWaiting()) continue;
+      got.push_back(static_cast<char>(port.SerialReadByte()));
+    }
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent) << "the bytes came out of order or changed";
+    EXPECT_FALSE(port.SerialCarrierLost());
+    port.SerialClose();
+    ::close(callerEnd);
+    ::close(doorEnd);
+  }
+}
+
 TEST(AdoptSocket, TakesOnlyAConnectedStreamSocket) {
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);
@@ -146,6 +196,8 @@ TEST(ConnectTcp, ReachesTheBoardsPortWithNoDelay) {
   ::close(listener);
 
   EXPECT_NE(ConnectTcp("127.0.0.1").error.find("HOST:PORT"), std::string::npos);
+  // 99999 would otherwise reach port 34463.
+  EXPECT_NE(ConnectTcp("127.0.0.1:99999").error.find("1 to 65535"), std::string::npos);
   EXPECT_EQ(ConnectTcp("127.0.0.1:" + port).fd, -1) << "nobody listens any more";
 }
 

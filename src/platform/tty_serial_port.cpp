@@ -42,6 +42,14 @@ void TtySerialPort::SerialOpen(const SerialSettings& settings) {
     MarkHungUp();
     return;
   }
+  // A file, a FIFO or a device like /dev/zero would be read as the caller's keys, and
+  // nothing would ever tell the door that the caller left.
+  if (!::isatty(fd)) {
+    openError_ = device + ": not a terminal";
+    ::close(fd);
+    MarkHungUp();
+    return;
+  }
   inFd_ = outFd_ = fd;
   ::tcgetattr(fd, &saved_);
   haveModemLines_ = ::ioctl(fd, TIOCMGET, &savedModemLines_) == 0;

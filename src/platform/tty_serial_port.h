@@ -20,8 +20,7 @@ class TtySerialPort : public FdSerialPort {
   void SerialClose() override;
   void SerialSetDtr(bool on) override;
   bool CarrierNeedsLooking() const override { return open_ && haveModemLines_; }
-  // Why the last open failed, empty when it did not.
-  const std::string& OpenError() const { return openError_; }
+  std::string OpenError() const override { return openError_; }
   static std::string DeviceForPort(int port);
 
  protected:

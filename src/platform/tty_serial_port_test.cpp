@@ -193,14 +193,28 @@ TEST_F(TtySerialPortTest, PortZeroIsTheClosedDriver) {
   EXPECT_EQ(Mode().c_lflag, before.c_lflag);  // the device was never touched
 }
 
-TEST(TtySerialPort, AMissingDeviceReadsAsNoCarrierAndSaysWhy) {
-  TtySerialPort port("/nonexistent/ttyQ9");
-  port.SerialOpen({.port = 1});
-  EXPECT_TRUE(port.IsOpen());
-  EXPECT_NE(port.OpenError().find("/nonexistent/ttyQ9"), std::string::npos);
-  EXPECT_TRUE(port.SerialCarrierLost());
-  port.SerialSendText("x");
-  EXPECT_TRUE(port.TakeCarrierLostSignal());
+// Neither is read as the caller's keys: /dev/zero would never run dry.
+TEST(TtySerialPort, AMissingDeviceOrNoTerminalReadsAsNoCarrierAndSaysWhy) {
+  struct Case {
+    const char* device;
+    const char* reason;
+  } cases[] = {
+      {"/nonexistent/ttyQ9", "/nonexistent/ttyQ9: No such file or directory"},
+      {"/dev/zero", "/dev/zero: not a terminal"},
+      {"/dev/null", "/dev/null: not a terminal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    TtySerialPort port(c.device);
+    port.SerialOpen({.port = 1});
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(port.OpenError(), c.reason);
+    EXPECT_FALSE(port.SerialWaiting());
+    EXPECT_TRUE(port.SerialCarrierLost());
+    port.SerialSendText("x");
+    EXPECT_TRUE(port.TakeCarrierLostSignal());
+    EXPECT_EQ(port.ReadableFd(), -1);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8_decoder.h"
+
 namespace qzm {
 
 // Bytes below 0x80 pass unchanged (controls, escape sequences and plain text alike);
@@ -20,9 +22,7 @@ class Utf8InputDecoder {
   std::string Feed(std::string_view bytes);
 
  private:
-  char32_t code_ = 0;
-  int pending_ = 0;  // continuation bytes still to come
-  int length_ = 0;   // length of the sequence being read
+  Utf8Decoder decoder_;
 };
 
 }  // namespace qzm

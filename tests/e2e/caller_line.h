@@ -28,6 +28,8 @@ class CallerLine {
   bool IsOpen() const { return callerFd_ >= 0; }
   const std::string& DevicePath() const { return devicePath_; }
   int DoorFd() const { return doorFd_; }
+  // The caller's own end, for a test that drives the line in bulk.
+  int CallerFd() const { return callerFd_; }
   // Gives up the test's copy of the door's end once the door has its own, so that the
   // door's end of a socket closes when the door ends. The slave of a pseudo-terminal
   // is kept: with no slave open the master reads nothing but errors, and the door

@@ -44,6 +44,7 @@ class ChildProcess {
   bool Started() const { return pid_ > 0; }
   // Whether the child has ended, without waiting and without killing it.
   bool Ended() const;
+  int Pid() const { return pid_; }
   void Signal(int signalNumber) const;
   // The exit status, 128 + the signal for a child killed by one, or nothing when the
   // child is still running at the deadline (it is killed then).

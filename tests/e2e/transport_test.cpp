@@ -52,6 +52,7 @@ class TransportTest : public testing::Test {
     directory_ = std::make_unique<DoorDirectory>(DoorSetup{});
     ASSERT_TRUE(directory_->Ready());
     if (!how.door32Sys.empty()) directory_->Write("DOOR32.SYS", how.door32Sys);
+    if (!welcome_.empty()) directory_->Write("SCREENS/WELCOME.ANS", welcome_);
     std::vector<std::string> arguments = {"QZM.CFG"};
     // As the README's recipes give it: the node's drop file by the board's placeholder.
     if (how.nodeDropFile)
@@ -131,6 +132,7 @@ class TransportTest : public testing::Test {
   }
 
   const Deadline deadline_ = SecondsFromNow(kTestSeconds);
+  std::string welcome_;  // the ANSI welcome screen, in place of the door's, when given
   std::unique_ptr<DoorDirectory> directory_;
   std::unique_ptr<CallerLine> line_;
   std::unique_ptr<ChildProcess> door_;
@@ -198,6 +200,28 @@ TEST_F(TransportTest, Door32SysSocketHandleSelectsTheSocketAndIsWrittenBack) {
   EXPECT_EQ(directory_->Read("DOOR.SYS"), doorSys) << "the configuration's drop file is not used";
 }
 
+// The socket is known only once DOOR32.SYS is read; --telnet must still put the telnet
+// layer on it, both ways.
+TEST_F(TransportTest, Door32SysSocketWithTelnetGetsTheTelnetLayer) {
+  const std::string door32 = Door32Sys("2", "3");
+  welcome_ =
+      "\xDB"
+      "byte\xFFhere\r\n";
+  ASSERT_NO_FATAL_FAILURE(StartDoor(
+      Start{Way::InheritedSocket, {"--drop-file", "DOOR32.SYS", "--telnet"}, false, door32}));
+  ASSERT_NO_FATAL_FAILURE(
+      Expect("\xDB"
+             "byte\xFF\xFFhere"));
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
+  // Option talk whose option bytes are "Q" (quit) and "1" (a subject) as keys.
+  line_->Type("\xFF\xFB\x51\xFF\xFD\x31\xFF\xFA\x18Q1\xFF\xF0");
+  line_->Type("8");
+  ASSERT_NO_FATAL_FAILURE(Expect(kGuessPrompt));
+  door_->Signal(SIGTERM);
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
+  EXPECT_EQ(line_->Received().find("Thank you for using"), std::string::npos) << line_->Tail();
+}
+
 TEST_F(TransportTest, TransportOptionOverridesTheDoor32SysHandle) {
   // A board that writes handle -1 and has the door connect back to it.
   const std::string door32 = Door32Sys("2", "-1");
@@ -239,6 +263,54 @@ TEST_F(TransportTest, Utf8CallerGetsTheMenuBoxAsUtf8) {
   EXPECT_TRUE(boxDrawn) << line_->Tail();
   line_->Type("Q");
   ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
+}
+
+// A tty the board names that is missing or no terminal: as a socket that cannot be
+// reached, the start fails and says why, in place of a session that ends at once
+// as though the caller had hung up, with status 0.
+TEST(NoLineToTheCaller, ADeviceThatIsMissingOrNoTerminalFailsTheStart) {
+  struct Case {
+    const char* device;
+    const char* reason;
+  } cases[] = {
+      {"NODE9.TTY", "NODE9.TTY: No such file or directory"},
+      {"/dev/zero", "/dev/zero: not a terminal"},
+      {"DOOR.SYS", "DOOR.SYS: not a terminal"},
+      {"SCREENS", "SCREENS: Is a directory"},
+  };
+  // Each refusal pauses for the sysop to read it; the cases wait out their pauses together.
+  const Deadline deadline = SecondsFromNow(kTestSeconds);
+  std::vector<std::unique_ptr<DoorDirectory>> directories;
+  std::vector<std::unique_ptr<CapturedStream>> errors;
+  std::vector<std::unique_ptr<ChildProcess>> doors;
+  for (const Case& c : cases) {
+    directories.push_back(std::make_unique<DoorDirectory>(DoorSetup{}));
+    ASSERT_TRUE(directories.back()->Ready());
+    errors.push_back(std::make_unique<CapturedStream>());
+    ProcessStart start =
+        QzmStart(*directories.back(), {"QZM.CFG", "--device", c.device, "--local-console", "off"});
+    start.standardError = errors.back()->Fd();
+    doors.push_back(std::make_unique<ChildProcess>(start));
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].device);
+    EXPECT_EQ(doors[i]->WaitForExit(deadline), 1);
+    EXPECT_EQ(errors[i]->Text(),
+              std::string("qzm: no line to the caller: ") + cases[i].reason + "\n");
+    EXPECT_EQ(directories[i]->Read("DOOR.SYS"), CrLfLines(DoorSysLines("COM1:"))) << "written back";
+  }
+}
+
+TEST_F(TransportTest, TerminalAnswersAtTheMenuAreNoKeys) {
+  ASSERT_NO_FATAL_FAILURE(StartDoor(Start{Way::InheritedSocket, {}, true, ""}));
+  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*line_, deadline_));
+  // A status report (DCS) and a colour report (OSC, by BEL and by ST), as a terminal
+  // or a multiplexer sends them unasked: their digits would pick a subject.
+  line_->Type("\x1BP1$r0;1m\x1B\\\x1B]11;rgb:0000/0000/0000\x07\x1B]10;rgb:ffff/ffff/ffff\x1B\\");
+  line_->Type("Q");
+  ASSERT_NO_FATAL_FAILURE(Expect("Thank you for using"));
+  ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
+  EXPECT_EQ(line_->Received().find(kGuessPrompt), std::string::npos) << line_->Tail();
 }
 
 TEST_F(TransportTest, RawTelnetCallerPlaysThroughItsClientsNegotiation) {

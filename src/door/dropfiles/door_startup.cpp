@@ -93,6 +93,15 @@ std::string_view DropFileFormatName(DropFileKind kind) {
 
 namespace {
 
+// The caller's device is missing or no terminal: without this, the session would end
+// at once as a caller who hung up, with nothing said and the board told all went well.
+[[noreturn]] void RefuseNoLine(Door& door, const std::string& why) {
+  LocalBeep(door);
+  LocalLine(door, "");
+  LocalLine(door, "No line to the caller: " + why);
+  EndRefusedStart(door, 2, "no line to the caller: " + why);
+}
+
 // Formats whose readers are still to come end the start as a refused configuration.
 [[noreturn]] void RefuseUnsupportedFormat(Door& door, DropFileKind kind) {
   LocalBeep(door);
@@ -174,6 +183,7 @@ void StartSession(Door& door, const std::string& configPath) {
                             .parity = 0,
                             .speed = 0,
                             .handshake = 2});
+    if (const std::string why = door.serial.OpenError(); !why.empty()) RefuseNoLine(door, why);
     ArmCarrierReaction(door, CarrierLostEvent);
   }
   DoorClearScreen(door);

@@ -8,6 +8,7 @@
 #include "base/number_text.h"
 #include "base/runtime_fault.h"
 #include "base/text.h"
+#include "base/utf8_decoder.h"
 
 namespace qzm {
 
@@ -16,35 +17,13 @@ namespace {
 // The code points of a valid UTF-8 text; nothing when it is not one.
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   std::u32string codes;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<uint8_t>(text[i]);
-    size_t length = 1;
-    char32_t code = lead;
-    if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code = lead & 0x07u;
-    } else if (lead >= 0xE0) {
-      length = 3;
-      code = lead & 0x0Fu;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code = lead & 0x1Fu;
-    } else if (lead >= 0x80) {
-      return std::nullopt;
-    }
-    if (lead >= 0xF5 || i + length > text.size()) return std::nullopt;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<uint8_t>(text[i + k]);
-      if ((next & 0xC0u) != 0x80u) return std::nullopt;
-      code = (code << 6) | (next & 0x3Fu);
-    }
-    // Overlong forms, surrogates and values past the last code point are not UTF-8.
-    if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
-        (code >= 0xD800 && code <= 0xDFFF))
-      return std::nullopt;
-    codes.push_back(code);
-    i += length;
+  Utf8Decoder decoder;
+  for (const char c : text) {
+    const Utf8Decoder::Step step = decoder.Take(static_cast<uint8_t>(c));
+    if (step == Utf8Decoder::Step::kMalformed) return std::nullopt;
+    if (step == Utf8Decoder::Step::kCharacter) codes.push_back(decoder.Code());
   }
+  if (decoder.Pending()) return std::nullopt;
   return codes;
 }
 

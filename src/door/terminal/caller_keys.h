@@ -1,7 +1,9 @@
 #pragma once
 // What the caller's bytes mean as keys. Terminals end a line with CR LF, CR NUL, CR or a
 // bare LF, and send their cursor and function keys as escape sequences; DoorInput wants
-// one ENTER per line end and no stray characters from a key it does not know.
+// one ENTER per line end and no stray characters from a key it does not know. Nor from
+// a terminal's answers to queries it was never sent by this door (DCS and OSC strings,
+// as a multiplexer or a terminal's own set-up sends them): those are swallowed whole.
 #include <cstdint>
 #include <optional>
 
@@ -22,7 +24,14 @@ class CallerKeys {
   void LineEmpty(Instant now);
 
  private:
-  enum class State { kText, kEscape, kSequence };
+  enum class State {
+    kText,
+    kEscape,        // after ESC
+    kSequence,      // CSI or SS3, up to its final byte
+    kString,        // DCS, SOS, PM or APC, up to ST (ESC \)
+    kOsc,           // OSC, up to ST or BEL
+    kStringEscape,  // ESC inside a string: ST, or a new sequence cutting it short
+  };
   State state_ = State::kText;
   bool afterCr_ = false;
   std::optional<Instant> quietSince_;

@@ -70,6 +70,45 @@ TEST(CallerKeys, EscapeSequencesAreSwallowedWhole) {
   }
 }
 
+// A terminal's answers that no key of the game may come out of: a DCS with a letter
+// that a menu takes as "quit", colour answers of an OSC, a string cut short.
+TEST(CallerKeys, TerminalStringsAreSwallowedWhole) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string keys;
+  } cases[] = {
+      {"DCS ended by ST", "\x1BP1$r0;1mQ\x1B\\1", "1"},
+      {"DCS holding ESC-less text", "\x1BP>|xterm(390)\x1B\\", ""},
+      {"OSC ended by BEL",
+       "\x1B]11;rgb:0000/0000/0000\x07"
+       "2",
+       "2"},
+      {"OSC ended by ST", "\x1B]10;rgb:ffff/ffff/ffff\x1B\\3", "3"},
+      {"APC", "\x1B_Gi=1;OK\x1B\\4", "4"},
+      {"CR and LF inside a string", "\x1BPq\r\nE\x1B\\5", "5"},
+      {"BEL does not end a DCS", "\x1BPQ\x07Q\x1B\\6", "6"},
+      {"an ESC that is not ST starts a new sequence", "\x1BPQ\x1B[A7", "7"},
+      {"an ESC and a letter after a string", "\x1B]0;t\x1Bx", "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CallerKeys keys;
+    EXPECT_EQ(Keys(keys, c.bytes), c.keys);
+  }
+  CallerKeys split;
+  EXPECT_EQ(Keys(split, "\x1BP1$r0m"), "");
+  EXPECT_EQ(Keys(split, "\x1B"), "");
+  EXPECT_EQ(Keys(split, "\\Q"), "Q");
+}
+
+TEST(CallerKeys, AStringThatNeverEndsGivesUpOnceTheLineStoodEmpty) {
+  CallerKeys keys;
+  EXPECT_EQ(Keys(keys, "\x1BPQQQ", 100), "");
+  keys.LineEmpty(100);
+  EXPECT_EQ(Keys(keys, "Q", 101), "Q");
+}
+
 TEST(CallerKeys, ALoneEscapeGivesUpOnlyAfterTheLineStoodEmpty) {
   {
     // The caller pressed ESC, then typed "[2" a second later: those are typed keys.
