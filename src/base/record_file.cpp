@@ -99,6 +99,11 @@ void RecordFile::Rewrite(std::string_view bytes) {
     FileFault(FaultNumberForErrno(errno), path_, errno);
 }
 
+void RecordFile::Truncate(int64_t lengthBytes) {
+  if (::ftruncate(fd_, static_cast<off_t>(lengthBytes)) != 0)
+    FileFault(FaultNumberForErrno(errno), path_, errno);
+}
+
 void RecordFile::LockExclusive() {
   struct flock lock {};
   lock.l_type = F_WRLCK;

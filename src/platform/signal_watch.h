@@ -10,7 +10,8 @@ namespace qzm {
 
 class SignalWatch {
  public:
-  // Installs the handlers and ignores SIGPIPE (write errors are seen as a hang-up).
+  // Installs the handlers and ignores SIGPIPE (write errors are seen as a hang-up) and
+  // SIGXFSZ (a write over the file-size limit is a disk-full fault).
   SignalWatch();
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;

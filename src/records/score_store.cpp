@@ -22,7 +22,18 @@ int64_t AppendScoreRecord(const std::string& path, const ScoreRecord& game) {
   file.LockExclusive();
   // Counted under the lock: another node may have appended since the file was opened.
   const int64_t number = file.RecordCount() + 1;
-  file.Write(number, EncodeScoreRecord(record));
+  try {
+    file.Write(number, EncodeScoreRecord(record));
+  } catch (const RuntimeFault&) {
+    // A full disk or the file-size limit may have let part of the record through; the
+    // file is left with the whole records it had.
+    try {
+      file.Truncate((number - 1) * static_cast<int64_t>(kScoreRecordLength));
+    } catch (const RuntimeFault&) {
+      // The first fault is the one to report.
+    }
+    throw;
+  }
   return number;
 }
 
