@@ -11,7 +11,7 @@ enum class RecordAccess { ReadOnly, ReadWrite, UpdateExisting };
 
 class RecordFile {
  public:
-  // Faults as for text files.
+  // Faults as for text files; anything but a regular file is fault 75.
   RecordFile(const std::string& path, size_t recordLength, RecordAccess access);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;

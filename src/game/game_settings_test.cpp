@@ -24,7 +24,7 @@ class GameSettingsTest : public ::testing::Test {
     std::vector<std::string> lines = {"DOOR.SYS", "Night Owl BBS", "Sam", "Sysop"};
     lines.insert(lines.end(), gameItems.begin(), gameItems.end());
     WriteTextLines(h.Path("QZM.CFG"), lines, WriteMode::Replace);
-    h.door.configuration = std::make_unique<TextFileReader>(h.Path("QZM.CFG"));
+    h.door.configuration = std::make_unique<TextFileReader>(h.Path("QZM.CFG"), 4096);
     for (int i = 0; i < 4; ++i) h.door.configuration->ReadLine();
   }
 
