@@ -17,6 +17,9 @@ class TextFileReader {
   std::string ReadLine();
   bool AtEnd() const { return next_ >= lines_.size(); }
   size_t LineCount() const { return lines_.size(); }
+  const std::string& Path() const { return path_; }
+  // The number of the line ReadLine gave last (0 before the first).
+  size_t LineNumber() const { return next_; }
 
  private:
   std::string path_;

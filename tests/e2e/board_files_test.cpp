@@ -117,6 +117,36 @@ std::string PlantedFileName(const testing::TestParamInfo<FileCase>& planted) {
 INSTANTIATE_TEST_SUITE_P(SysopFiles, PlantedFileTest, testing::ValuesIn(PlantedFiles()),
                          PlantedFileName);
 
+TEST(BoardFilesTest, AQuestionCountThatIsNoneIsRefusedBeforeAnyGame) {
+  for (const char* item : {"0", "abc", ""}) {
+    SCOPED_TRACE(std::string("[") + item + "]");
+    const Deadline deadline = SecondsFromNow(15);
+    DoorDirectory directory({});
+    ASSERT_TRUE(directory.Ready());
+    std::vector<std::string> configuration = directory.Lines("QZM.CFG");
+    ASSERT_GE(configuration.size(), 7u);
+    configuration[7 - 1] = item;
+    directory.Write("QZM.CFG", CrLfLines(configuration));
+    CallerLine line(LineKind::PseudoTerminal);
+    ASSERT_TRUE(line.IsOpen());
+    CapturedStream errors;
+    ProcessStart start =
+        QzmStart(directory, {"QZM.CFG", "--device", line.DevicePath(), "--local-console", "off"});
+    start.standardError = errors.Fd();
+    ChildProcess door(start);
+    ASSERT_TRUE(door.Started());
+    ASSERT_NO_FATAL_FAILURE(ExpectDoorExit(door, line, 1, deadline));
+    const std::string text = errors.Text();
+    EXPECT_EQ(LineCount(text), 1) << text;
+    EXPECT_NE(text.find("QZM.CFG: line 7, the questions per game, is \"" + std::string(item) +
+                        "\"; it must be a number from 1 to 32767\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(line.Received().find("Welcome"), std::string::npos);
+    EXPECT_FALSE(directory.Exists("USERS/SCORE.DAT"));
+  }
+}
+
 TEST(BoardFilesTest, QzmbankRefusesADeviceOrAPipeAsItsInputInOneLine) {
   DoorDirectory directory({});
   ASSERT_TRUE(directory.Ready());
