@@ -147,6 +147,34 @@ TEST(BoardFilesTest, AQuestionCountThatIsNoneIsRefusedBeforeAnyGame) {
   }
 }
 
+TEST(BoardFilesTest, AQuestionBankOfTheRightSizeHoldingRandomBytesIsRefused) {
+  const Deadline deadline = SecondsFromNow(15);
+  DoorDirectory directory({});
+  ASSERT_TRUE(directory.Ready());
+  std::string bank(directory.Read("MASTER.DAT").size(), '\0');
+  ASSERT_EQ(bank.size(), 153u * 1750u);
+  uint32_t state = 12345;
+  for (char& c : bank) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>(state >> 24);
+  }
+  directory.Write("MASTER.DAT", bank);
+  CallerLine line(LineKind::PseudoTerminal);
+  ASSERT_TRUE(line.IsOpen());
+  CapturedStream errors;
+  ProcessStart start =
+      QzmStart(directory, {"QZM.CFG", "--device", line.DevicePath(), "--local-console", "off"});
+  start.standardError = errors.Fd();
+  ChildProcess door(start);
+  ASSERT_TRUE(door.Started());
+  ASSERT_NO_FATAL_FAILURE(ExpectDoorExit(door, line, 1, deadline));
+  const std::string text = errors.Text();
+  EXPECT_EQ(LineCount(text), 1) << text;
+  EXPECT_NE(text.find("MASTER.DAT: the question bank is damaged: record "), std::string::npos)
+      << text;
+  EXPECT_EQ(line.Received().find("Welcome"), std::string::npos);
+}
+
 TEST(BoardFilesTest, QzmbankRefusesADeviceOrAPipeAsItsInputInOneLine) {
   DoorDirectory directory({});
   ASSERT_TRUE(directory.Ready());
