@@ -46,7 +46,7 @@ void OnHangUp(int) {
 }
 }  // namespace
 
-SignalWatch::SignalWatch() {
+void WatchHangUpSignals() {
   if (gPipe[0] < 0 && ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) gPipe[0] = gPipe[1] = -1;
   struct sigaction action {};
   action.sa_handler = OnHangUp;
@@ -58,6 +58,10 @@ SignalWatch::SignalWatch() {
   // EFBIG, a disk-full fault the door reports and cleans up after, instead of ending
   // the door halfway through a record.
   ::signal(SIGXFSZ, SIG_IGN);
+}
+
+SignalWatch::SignalWatch() {
+  WatchHangUpSignals();
 }
 
 SignalWatch::~SignalWatch() {
