@@ -19,7 +19,7 @@ namespace qzm {
 
 namespace {
 
-constexpr size_t kShownEntries = 15;
+constexpr size_t kShownEntries = kRoyaltyBoardEntries;
 constexpr int kBoardWidth = 79;
 constexpr size_t kBulletinNameLength = 27;
 const std::string kEsc = "\x1B";

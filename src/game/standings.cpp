@@ -1,5 +1,7 @@
 #include "game/standings.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "door/terminal/prompts.h"
@@ -29,6 +31,53 @@ void SortStandings(std::vector<StandingsEntry>& entries) {
   }
 }
 
+// Each round of SortStandings (one gap) repeats its exchanges until none is left, and it
+// exchanges only entries one gap apart and out of order: so every chain of entries one
+// gap apart ends up sorted, highest first, with equal points in the order they had. An
+// entry's place after a round then depends only on the entries of its chain that have
+// at least its points. Following the entries with at least the best-th highest points
+// round by round therefore gives their places exactly, and the others never matter.
+void SortBestStandings(std::vector<StandingsEntry>& entries, size_t best) {
+  const size_t count = entries.size();
+  if (count <= best) return SortStandings(entries);
+  if (best == 0) return entries.clear();
+  std::vector<int16_t> points(count);
+  for (size_t i = 0; i < count; ++i) points[i] = entries[i].points;
+  std::nth_element(points.begin(), points.begin() + static_cast<ptrdiff_t>(best - 1), points.end(),
+                   std::greater<>());
+  const int16_t lowest = points[best - 1];
+  struct Followed {
+    StandingsEntry entry;
+    size_t at;     // 0-based place in the table
+    size_t chain;  // at modulo the round's gap
+  };
+  std::vector<Followed> high;
+  for (size_t i = 0; i < count; ++i)
+    if (entries[i].points >= lowest) high.push_back({entries[i], i, 0});
+  // Many entries tied at the lowest points: the full sort is as quick then.
+  if (high.size() > count / 8) {
+    SortStandings(entries);
+    entries.resize(best);
+    return;
+  }
+  for (size_t gap = count / 2; gap > 0; gap /= 2) {
+    for (Followed& followed : high) followed.chain = followed.at % gap;
+    std::sort(high.begin(), high.end(), [](const Followed& a, const Followed& b) {
+      if (a.chain != b.chain) return a.chain < b.chain;
+      if (a.entry.points != b.entry.points) return a.entry.points > b.entry.points;
+      return a.at < b.at;
+    });
+    for (size_t i = 0; i < high.size();) {
+      const size_t chain = high[i].chain;
+      for (size_t rank = 0; i < high.size() && high[i].chain == chain; ++i, ++rank)
+        high[i].at = chain + rank * gap;
+    }
+  }
+  // After the last round (gap 1) the places are 0, 1, 2, ... in ranking order.
+  entries.resize(best);
+  for (size_t i = 0; i < best; ++i) entries[i] = high[i].entry;
+}
+
 void ShowStandings(Game& game) {
   if (!GameQualifies(game.settings, game.tally)) return;
   std::vector<ScoreRecord> shown;
@@ -39,10 +88,10 @@ void ShowStandings(Game& game) {
     const LockedScoreFile file(ScoreFilePathOf(game.settings));
     game.standings.clear();
     game.standings.reserve(static_cast<size_t>(file.RecordCount()));
-    file.ForEachRecord([&game](int64_t number, const ScoreRecord& record) {
-      game.standings.push_back({static_cast<int32_t>(number), record.points});
+    file.ForEachPoints([&game](int64_t number, int16_t points) {
+      game.standings.push_back({static_cast<int32_t>(number), points});
     });
-    SortStandings(game.standings);
+    SortBestStandings(game.standings, kRoyaltyBoardEntries);
     shown = BoardRecords(game, [&file](int32_t number) { return file.Record(number); });
     WriteRoyaltyBulletins(game, shown);
   }
