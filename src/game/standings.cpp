@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "base/number_text.h"
+#include "base/runtime_fault.h"
 #include "door/terminal/prompts.h"
 #include "game/royalty_board.h"
 #include "game/score_file.h"
@@ -78,6 +80,14 @@ void SortBestStandings(std::vector<StandingsEntry>& entries, size_t best) {
   for (size_t i = 0; i < best; ++i) entries[i] = high[i].entry;
 }
 
+namespace {
+
+// 64 MB of SCORE.DAT, years of games on a busy board; a file beyond it (a sysop's link
+// to some other large file, a sparse one) would take the memory and minutes to rank.
+constexpr int64_t kMostRankedGames = int64_t{1} << 20;
+
+}  // namespace
+
 void ShowStandings(Game& game) {
   if (!GameQualifies(game.settings, game.tally)) return;
   std::vector<ScoreRecord> shown;
@@ -85,7 +95,13 @@ void ShowStandings(Game& game) {
     // The read and both bulletins under one lock: a node finishing meanwhile waits and
     // then writes its bulletins from a read that holds this game too, so the last
     // bulletins written never miss a game. Only the caller's screen comes after.
-    const LockedScoreFile file(ScoreFilePathOf(game.settings));
+    const std::string path = ScoreFilePathOf(game.settings);
+    const LockedScoreFile file(path);
+    if (file.RecordCount() > kMostRankedGames)
+      throw RuntimeFault(kPathFileAccessError, __LINE__, path,
+                         "it holds " + NumberText(file.RecordCount()) + " games, more than the " +
+                             NumberText(kMostRankedGames) +
+                             " the standings rank; qzmpurge trims it");
     game.standings.clear();
     game.standings.reserve(static_cast<size_t>(file.RecordCount()));
     file.ForEachPoints([&game](int64_t number, int16_t points) {

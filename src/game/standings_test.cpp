@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/runtime_fault.h"
 #include "base/text_file.h"
 #include "game/score_file.h"
 #include "records/score_store.h"
@@ -115,6 +116,24 @@ class ScoreFileTest : public ::testing::Test {
   StandardRandom random;
   Game game{h.door, random};
 };
+
+TEST_F(ScoreFileTest, AScoreFileTooLargeToRankIsAFaultNotAnAbort) {
+  game.settings.questionsPerGame = 10;
+  game.tally = {.questionsAnswered = 10, .answersRight = 3, .percentRight = 30, .points = -100};
+  // Sparse: a link to some huge file costs the test nothing.
+  WriteTextFile(ScoreFile(), "", WriteMode::Replace);
+  fs::resize_file(fs::path(ScoreFile()), uint64_t{1} << 40);
+  try {
+    ShowStandings(game);
+    ADD_FAILURE() << "no fault";
+  } catch (const RuntimeFault& fault) {
+    EXPECT_EQ(fault.number, kPathFileAccessError);
+    EXPECT_EQ(fault.reason,
+              "it holds 17179869184 games, more than the 1048576 the standings rank; qzmpurge "
+              "trims it");
+  }
+  EXPECT_FALSE(fs::exists(game.settings.bulletinPath));
+}
 
 TEST_F(ScoreFileTest, StoresTheGameAsOneRecord) {
   game.settings.questionsPerGame = 10;

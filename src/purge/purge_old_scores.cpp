@@ -11,8 +11,8 @@ namespace qzm {
 
 namespace {
 
-std::string FaultText(int number) {
-  switch (number) {
+std::string FaultText(const RuntimeFault& fault) {
+  switch (fault.number) {
     case kFileNotFound:
       return "file not found";
     case kDiskFull:
@@ -22,9 +22,10 @@ std::string FaultText(int number) {
     case kPathNotFound:
       return "path not found";
     case kPathFileAccessError:
-      return "file access error";
+      // The system's words say which: a device, a directory, too large.
+      return fault.reason.empty() ? "file access error" : "file access error: " + fault.reason;
     default:
-      return "error " + NumberText(number);
+      return "error " + NumberText(fault.number);
   }
 }
 
@@ -86,7 +87,7 @@ int PurgeOldScores(PurgeFiles& files, PurgeScreen& screen, std::ostream& errors,
     return 0;
   } catch (const RuntimeFault& fault) {
     screen.Finish();
-    errors << "qzmpurge: could not " << failure.step << " (" << FaultText(fault.number) << "); "
+    errors << "qzmpurge: could not " << failure.step << " (" << FaultText(fault) << "); "
            << failure.outcome << "\n";
     errors.flush();
     return kPurgeFailed;

@@ -185,6 +185,18 @@ TEST_F(PurgeProcessTest, AFullDiskLeavesTheScoresAndSaysSo) {
   EXPECT_EQ(Read("OUT").find("Deleted!"), std::string::npos);
 }
 
+TEST_F(PurgeProcessTest, AScoreFileTooLargeToReadIsRefusedAndLeftAlone) {
+  // Sparse: a link to some huge file costs the test nothing.
+  WriteTextFile(Path("SCORE.DAT"), Record("Long ago", "01-01-20"), WriteMode::Replace);
+  fs::resize_file(Path("SCORE.DAT"), uint64_t{1} << 40);
+  EXPECT_EQ(Run({"30"}), 1);
+  EXPECT_EQ(Read("ERR"),
+            "qzmpurge: could not read SCORE.DAT (file access error: File too large); SCORE.DAT "
+            "is unchanged\n");
+  EXPECT_EQ(fs::file_size(Path("SCORE.DAT")), uint64_t{1} << 40);
+  EXPECT_FALSE(fs::exists(Path("SCORE.OLD")));
+}
+
 // Whose lock SCORE.DAT has, 0 for nobody's.
 pid_t LockHolder(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR);
