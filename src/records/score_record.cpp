@@ -67,6 +67,14 @@ ScoreRecord DecodeScoreRecord(std::string_view given) {
   return record;
 }
 
+std::string_view StoredPlayerName(std::string_view record) {
+  return record.substr(kNameOffset, kPlayerNameLength);
+}
+
+std::string_view StoredPlayDate(std::string_view record) {
+  return record.substr(kDateOffset, kPlayDateLength);
+}
+
 int16_t DecodeScorePoints(std::string_view bytes) {
   return bytes.size() < kScoreRecordLength ? DecodeScoreRecord(bytes).points
                                            : GetInt16(bytes, kPointsOffset);
