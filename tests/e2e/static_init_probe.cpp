@@ -50,6 +50,7 @@ void Report() {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the runtime function it stands in for
 extern "C" int __cxa_atexit(void (*destructor)(void*), void* object, void* dso) {
   static const auto real = reinterpret_cast<CxaAtexit>(dlsym(RTLD_NEXT, "__cxa_atexit"));
   static bool reported = false;
