@@ -4,22 +4,27 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "base/file_ops.h"
-#include "base/runtime_fault.h"
 #include "purge/purge_old_scores.h"
 #include "purge/purge_plan.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: qzmpurge [DAYS]\n"
+    "Usage: qzmpurge DAYS\n"
     "Run in the directory of SCORE.DAT. Removes every score that is at least DAYS days\n"
-    "old (DAYS is rounded to a whole number; without it every score dated today or\n"
-    "earlier goes) and keeps the file as it was in SCORE.OLD. Games that end meanwhile\n"
-    "on any node wait for the purge and are kept.\n"
+    "old (DAYS is a whole number from 0 to 32767; 0 removes every score dated today or\n"
+    "earlier) and keeps the file as it was in SCORE.OLD; a run that removes nothing\n"
+    "leaves both files alone. The last line gives the scores kept, the scores removed\n"
+    "and the records with an unreadable date (kept). Games that end meanwhile on any\n"
+    "node wait for the purge and are kept.\n"
     "  -h, --help  show this text\n";
+
+// The status of a command line that asked for nothing sensible; nothing is touched.
+constexpr int kUsageError = 2;
 
 qzm::CalendarDate Today() {
   const std::time_t now = std::time(nullptr);
@@ -31,22 +36,26 @@ qzm::CalendarDate Today() {
 
 int main(int argc, char** argv) {
   using namespace qzm;
-  std::string tail;
-  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
-  if (argc > 1 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help")) {
+  const std::string argument = argc == 2 ? argv[1] : "";
+  if (argument == "-h" || argument == "--help") {
     std::cout << kUsage;
     return 0;
+  }
+  if (argc != 2) {
+    std::cerr << kUsage;
+    return kUsageError;
+  }
+  const std::optional<int16_t> days = PurgeDays(argument);
+  if (!days) {
+    std::cerr << "qzmpurge: \"" << argument
+              << "\" is not a whole number of days from 0 to 32767; nothing was purged\n"
+              << kUsage;
+    return kUsageError;
   }
   // A file-size limit then fails the write with a fault the purge reports, instead of
   // ending the program halfway.
   std::signal(SIGXFSZ, SIG_IGN);
-  PurgeRequest request{.today = Today()};
-  try {
-    request.days = PurgeDays(tail);
-  } catch (const RuntimeFault&) {
-    std::cerr << "qzmpurge: " << tail << " is not a number of days from -32768 to 32767\n";
-    return 2;
-  }
+  const PurgeRequest request{.days = *days, .today = Today()};
   DirectoryPurgeFiles files(".");
   PurgeScreen screen(std::cout, StandardOutputIsTerminal());
   try {

@@ -22,6 +22,12 @@ TEST(Text, CaseChangesOnlyAsciiLettersAndTrimOnlyBlanks) {
 TEST(Text, BlankControlBytesKeepsPrintableAndCodePageLetters) {
   EXPECT_EQ(BlankControlBytes(std::string("a\x1B[2J\0b\x7F\r\n\x07", 11)), "a [2J b    ");
   EXPECT_EQ(BlankControlBytes("Jos\x82 M\x81ller ~x~ @0C@"), "Jos\x82 M\x81ller ~x~ @0C@");
+  // 8-bit CSI, ST, OSC, PM, APC; the letters among the C1 bytes (\x84 a-umlaut, \x90
+  // E-acute, \x9A U-umlaut) stay.
+  EXPECT_EQ(BlankControlBytes("a\x9B"
+                              "2J\x9C\x9D"
+                              "0;t\x9E\x9F\x84\x90\x9A\x80"),
+            "a 2J  0;t  \x84\x90\x9A\x80");
 }
 
 TEST(Text, LeftRightMidFollowOneBasedPositions) {

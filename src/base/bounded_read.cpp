@@ -5,28 +5,27 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
+#include "base/regular_file.h"
 #include "base/runtime_fault.h"
 
 namespace qzm {
 
 std::string ReadFileAtMost(const std::string& path, size_t limit) {
-  // Non-blocking, so that a FIFO without a writer cannot stop the door at its start.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) FileFault(FaultNumberForErrno(errno), path, errno);
+  const int fd = OpenRegularFile(path, O_RDONLY);
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) ||
-      (S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) > limit)) {
-    const int err = S_ISDIR(info.st_mode) ? EISDIR : EFBIG;
+  if (::fstat(fd, &info) != 0 || static_cast<uint64_t>(info.st_size) > limit) {
+    const int err = errno;
     ::close(fd);
-    FileFault(kPathFileAccessError, path, err);
+    FileFault(kPathFileAccessError, path,
+              static_cast<uint64_t>(info.st_size) > limit ? EFBIG : err);
   }
   std::string content;
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) break;
     if (n < 0) {
       int err = errno;
       ::close(fd);

@@ -5,9 +5,9 @@
 namespace qzm {
 
 // The raw bytes of a file that must be small: fault 53 when it is missing, 75 when it
-// is a directory or holds more than limit bytes. A device or a pipe named as the file
-// is read only as far as the limit, so it can neither hang the reader on a huge file
-// nor fill the memory.
+// holds more than limit bytes or is not a regular file (a directory, a device, a named
+// pipe), so that no file named by a sysop or a board can hang the reader or fill the
+// memory. A file that grows past the limit while it is read is refused the same way.
 std::string ReadFileAtMost(const std::string& path, size_t limit);
 
 }  // namespace qzm

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "base/regular_file.h"
 #include "base/runtime_fault.h"
 
 namespace qzm {
@@ -31,8 +32,8 @@ void SyncDirectoryOf(const std::string& path) {
 }  // namespace
 
 void WriteFileSynced(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Fault(errno == ENOENT ? kPathNotFound : FaultNumberForErrno(errno));
+  // The file becomes a backup by its name: a pipe or a device planted there is refused.
+  const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

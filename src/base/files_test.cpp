@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/bounded_read.h"
 #include "base/file_lookup.h"
 #include "base/file_ops.h"
 #include "base/record_file.h"
@@ -35,7 +36,7 @@ class FilesTest : public ::testing::Test {
 
 TEST_F(FilesTest, ReaderTakesCrLfBareLfAndStopsAtCtrlZ) {
   WriteTextFile(Path("a.txt"), "one\r\ntwo\nthree\r\n\r\nfive\x1Ajunk", WriteMode::Replace);
-  TextFileReader reader(Path("a.txt"));
+  TextFileReader reader(Path("a.txt"), 4096);
   EXPECT_EQ(reader.ReadLine(), "one");
   EXPECT_EQ(reader.ReadLine(), "two");
   EXPECT_EQ(reader.ReadLine(), "three");
@@ -54,8 +55,8 @@ TEST_F(FilesTest, WriterUsesCrLfAndAppends) {
 }
 
 TEST_F(FilesTest, FaultNumbersOfFailedOpens) {
-  EXPECT_EQ(FaultOf([&] { TextFileReader r(Path("missing")); }), kFileNotFound);
-  EXPECT_EQ(FaultOf([&] { TextFileReader r(dir_); }), kPathFileAccessError);
+  EXPECT_EQ(FaultOf([&] { TextFileReader r(Path("missing"), 4096); }), kFileNotFound);
+  EXPECT_EQ(FaultOf([&] { TextFileReader r(dir_, 4096); }), kPathFileAccessError);
   EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("no/such/x"), "a", WriteMode::Replace); }),
             kPathNotFound);
   EXPECT_EQ(FaultOf([&] { WriteTextFile(Path("no/such/x"), "a", WriteMode::Append); }),
@@ -71,6 +72,26 @@ TEST_F(FilesTest, FaultNumbersOfFailedOpens) {
                 }),
             "");
   chmod(dir_.c_str(), 0700);
+}
+
+TEST_F(FilesTest, ReadsAreBoundedAndOnlyOfRegularFiles) {
+  WriteTextFile(Path("ten"), "0123456789", WriteMode::Replace);
+  EXPECT_EQ(ReadFileAtMost(Path("ten"), 10), "0123456789");
+  EXPECT_EQ(FaultOf([&] { ReadFileAtMost(Path("ten"), 9); }), kPathFileAccessError);
+  EXPECT_EQ(FaultOf([&] { TextFileReader r(Path("ten"), 9); }), kPathFileAccessError);
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", Path("zero"));
+  for (const char* name : {"pipe", "zero"}) {
+    SCOPED_TRACE(name);
+    // Opened for every use a reader or a record file has, none of them waits for a writer.
+    EXPECT_EQ(FaultOf([&] { ReadFileAtMost(Path(name), 1 << 20); }), kPathFileAccessError);
+    for (RecordAccess access :
+         {RecordAccess::ReadOnly, RecordAccess::ReadWrite, RecordAccess::UpdateExisting})
+      EXPECT_EQ(FaultOf([&] { RecordFile r(Path(name), 64, access); }), kPathFileAccessError);
+    EXPECT_EQ(FaultOf([&] { WriteFileSynced(Path(name), "x"); }), kPathFileAccessError);
+  }
+  // A named pipe nobody reads is a fault for a log, not a wait.
+  EXPECT_NE(FaultOf([&] { WriteTextFile(Path("pipe"), "x", WriteMode::Append); }), 0);
 }
 
 TEST_F(FilesTest, ReplaceWritesThroughLinksAndKeepsModeAndGroup) {

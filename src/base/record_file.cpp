@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "base/regular_file.h"
 #include "base/runtime_fault.h"
 
 namespace qzm {
@@ -15,17 +16,7 @@ RecordFile::RecordFile(const std::string& path, size_t recordLength, RecordAcces
   int flags = access == RecordAccess::ReadOnly    ? O_RDONLY
               : access == RecordAccess::ReadWrite ? (O_RDWR | O_CREAT)
                                                   : O_RDWR;
-  fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd_ < 0)
-    FileFault(errno == ENOENT && access == RecordAccess::ReadWrite ? kPathNotFound
-                                                                   : FaultNumberForErrno(errno),
-              path, errno);
-  struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    FileFault(kPathFileAccessError, path, EISDIR);
-  }
+  fd_ = OpenRegularFile(path, flags);
 }
 
 RecordFile::~RecordFile() {
@@ -96,6 +87,11 @@ void RecordFile::Rewrite(std::string_view bytes) {
     done += static_cast<size_t>(n);
   }
   if (::ftruncate(fd_, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd_) != 0)
+    FileFault(FaultNumberForErrno(errno), path_, errno);
+}
+
+void RecordFile::Truncate(int64_t lengthBytes) {
+  if (::ftruncate(fd_, static_cast<off_t>(lengthBytes)) != 0)
     FileFault(FaultNumberForErrno(errno), path_, errno);
 }
 

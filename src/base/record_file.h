@@ -11,7 +11,7 @@ enum class RecordAccess { ReadOnly, ReadWrite, UpdateExisting };
 
 class RecordFile {
  public:
-  // Faults as for text files.
+  // Faults as for text files; anything but a regular file is fault 75.
   RecordFile(const std::string& path, size_t recordLength, RecordAccess access);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
@@ -31,6 +31,8 @@ class RecordFile {
   // other processes' open descriptors stay on it), cuts it to the new length and
   // waits until it is on disk.
   void Rewrite(std::string_view bytes);
+  // Cuts the file to that many bytes; for taking back a write that failed halfway.
+  void Truncate(int64_t lengthBytes);
   // Blocks until this process holds the whole file exclusively (fcntl, so it also
   // works between nodes on a network file system); released on close.
   void LockExclusive();

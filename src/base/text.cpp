@@ -74,7 +74,7 @@ std::string BlankControlBytes(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = ' ';
+    if (byte < 0x20 || byte == 0x7F || (byte >= 0x9B && byte <= 0x9F)) c = ' ';
   }
   return out;
 }

@@ -21,7 +21,10 @@ bool EndsWith(std::string_view text, std::string_view ending);
 std::string PadRight(std::string_view text, size_t width);
 // The text with its control bytes (0-31 and 127) made blanks: a text from outside
 // (a caller's name) shown to others can then never move a cursor, clear a screen or
-// start a terminal command. Code page 437 letters (128-255) are kept.
+// start a terminal command. Of the bytes a terminal in 8-bit mode takes as C1 controls
+// (128-159), 155-159 go too: CSI, ST, OSC, PM and APC, which start or end its commands,
+// are the currency signs of code page 437, never part of a name. The rest of 128-159
+// are code page 437 letters (a-umlaut, e-acute, ...) of callers' names and are kept.
 std::string BlankControlBytes(std::string_view text);
 
 }  // namespace qzm

@@ -65,8 +65,8 @@ std::vector<std::string> SplitLines(std::string_view content) {
   return lines;
 }
 
-TextFileReader::TextFileReader(const std::string& path)
-    : path_(path), lines_(SplitLines(ReadWholeFile(path))) {}
+TextFileReader::TextFileReader(const std::string& path, size_t limit)
+    : path_(path), lines_(SplitLines(ReadFileAtMost(path, limit))) {}
 
 std::string TextFileReader::ReadLine() {
   if (AtEnd())
@@ -133,9 +133,13 @@ void KeepOwnerAndMode(int fd, const struct stat& old) {
 
 void WriteTextFile(const std::string& path, std::string_view content, WriteMode mode) {
   if (mode == WriteMode::Append) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // A log may be a sysop's link to /dev/null, but a named pipe with nobody reading it
+    // must not stop the door in open(): that is a fault (ENXIO) instead.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0)
       FileFault(errno == ENOENT ? kPathNotFound : FaultNumberForErrno(errno), path, errno);
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     WriteAll(fd, content, path);
     if (::close(fd) != 0) FileFault(FaultNumberForErrno(errno), path, errno);
     return;

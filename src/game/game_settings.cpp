@@ -10,6 +10,19 @@ namespace qzm {
 namespace {
 // What reading a file that is no longer open gives.
 constexpr int kBadFileNumber = 52;
+constexpr int kIllegalFunctionCall = 5;
+
+// A game needs at least one question; a word, an empty line or 0 would store games of
+// no questions that top the standings, and a negative count would never store any.
+// More questions than a subject holds are fine: the game ends when the subject does.
+int16_t QuestionsPerGame(const TextFileReader& file, const std::string& item) {
+  const int16_t questions = LeadingInt16(item);
+  if (questions >= 1) return questions;
+  throw RuntimeFault(kIllegalFunctionCall, __LINE__, file.Path(),
+                     "line " + NumberText(static_cast<int64_t>(file.LineNumber())) +
+                         ", the questions per game, is \"" + Trim(item) +
+                         "\"; it must be a number from 1 to 32767");
+}
 }  // namespace
 
 void ReadGameSettings(Game& game) {
@@ -19,7 +32,7 @@ void ReadGameSettings(Game& game) {
   GameSettings& settings = game.settings;
   file.ReadLine();  // item 5, reserved
   file.ReadLine();  // item 6, reserved
-  settings.questionsPerGame = LeadingInt16(file.ReadLine());
+  settings.questionsPerGame = QuestionsPerGame(file, file.ReadLine());
   settings.bulletinPath = Trim(file.ReadLine());
   settings.plainBulletinPath = Trim(file.ReadLine());
   settings.atCodeBulletin = Trim(file.ReadLine());

@@ -24,7 +24,7 @@ class GameSettingsTest : public ::testing::Test {
     std::vector<std::string> lines = {"DOOR.SYS", "Night Owl BBS", "Sam", "Sysop"};
     lines.insert(lines.end(), gameItems.begin(), gameItems.end());
     WriteTextLines(h.Path("QZM.CFG"), lines, WriteMode::Replace);
-    h.door.configuration = std::make_unique<TextFileReader>(h.Path("QZM.CFG"));
+    h.door.configuration = std::make_unique<TextFileReader>(h.Path("QZM.CFG"), 4096);
     for (int i = 0; i < 4; ++i) h.door.configuration->ReadLine();
   }
 
@@ -43,16 +43,32 @@ TEST_F(GameSettingsTest, ItemsFiveToTenThenTheFileIsClosed) {
   EXPECT_EQ(h.door.configuration, nullptr);
 }
 
-TEST_F(GameSettingsTest, QuestionsPerGameIsTheLeadingNumber) {
+TEST_F(GameSettingsTest, QuestionsPerGameIsTheLeadingNumberFromOne) {
   struct Case {
     const char* item;
-    int16_t questions;
-  } cases[] = {{"10", 10}, {" 25 questions", 25}, {"ten", 0}, {"", 0}, {"-4", -4}, {"0", 0}};
+    int16_t questions;  // 0: refused
+  } cases[] = {{"10", 10}, {" 25 questions", 25},
+               {"1", 1},   {"32767", 32767},
+               {"ten", 0}, {"", 0},
+               {"-4", 0},  {"0", 0},
+               {"0.4", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     OpenConfiguration({"0", "0", c.item, "A", "B", "N"});
-    ReadGameSettings(game);
-    EXPECT_EQ(game.settings.questionsPerGame, c.questions);
+    if (c.questions != 0) {
+      ReadGameSettings(game);
+      EXPECT_EQ(game.settings.questionsPerGame, c.questions);
+      continue;
+    }
+    try {
+      ReadGameSettings(game);
+      ADD_FAILURE() << "taken as " << game.settings.questionsPerGame;
+    } catch (const RuntimeFault& fault) {
+      EXPECT_EQ(fault.number, 5);
+      EXPECT_EQ(fault.file, h.Path("QZM.CFG"));
+      EXPECT_EQ(fault.reason, "line 7, the questions per game, is \"" + std::string(c.item) +
+                                  "\"; it must be a number from 1 to 32767");
+    }
   }
 }
 

@@ -22,7 +22,7 @@ namespace qzm {
 
 namespace {
 
-constexpr size_t kShownEntries = 15;
+constexpr size_t kShownEntries = kRoyaltyBoardEntries;
 constexpr int kBoardWidth = 79;
 constexpr size_t kBulletinNameLength = 27;
 const std::string kEsc = "\x1B";
@@ -97,26 +97,26 @@ std::vector<std::string> BulletinHeader(Variant variant, const std::string& door
 }
 
 // A name as a bulletin shows it: control bytes as blanks (records stored before names
-// were cleaned, too); in the at-code variant every at-sign is followed by a blank, since
-// a code never holds one, so a name can neither make nor end a code.
-std::string BulletinName(Variant variant, const std::string& playerName) {
+// were cleaned, too), and every at-sign followed by a blank, since a code never holds
+// one, so a name can neither make nor end a code. That holds for the ANSI and plain
+// bulletins as well: boards expand the codes in any file they show.
+std::string BulletinName(const std::string& playerName) {
   const std::string name = BlankControlBytes(playerName);
-  if (variant != Variant::AtCode) return PadRight(name, kBulletinNameLength);
   std::string plain;
   for (const char c : name) {
     plain += c;
     if (c == '@') plain += ' ';
   }
   plain = PadRight(plain, kBulletinNameLength);
-  // The colour code after the name follows at once: no at-sign may stand right before it.
+  // A colour code may follow the name at once: no at-sign may stand right before it.
   if (plain.back() == '@') plain.back() = ' ';
   return plain;
 }
 
 std::string EntryLine(Variant variant, const ScoreRecord& record, int16_t points) {
   const Codes c = CodesFor(variant);
-  return "\xB3 " + c.name + BulletinName(variant, PadRight(record.playerName, kPlayerNameLength)) +
-         c.rest + "   " + PadRight(record.playDate, kPlayDateLength) + " " + "   " +
+  return "\xB3 " + c.name + BulletinName(PadRight(record.playerName, kPlayerNameLength)) + c.rest +
+         "   " + PadRight(record.playDate, kPlayDateLength) + " " + "   " +
          ThreeWide(record.percentRight) + "      " + ThreeWide(record.questionsAnswered) +
          "      " + ThreeWide(record.answersRight) + "      " + ThreeWide(points) + "    " +
          c.frame + "\xB3";

@@ -1,6 +1,7 @@
 #pragma once
 // The "Zavuri Vodedov" board: the fifteen best games on the caller's screen and in the
 // bulletin files the BBS shows its other callers.
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "records/score_record.h"
 
 namespace qzm {
+
+inline constexpr size_t kRoyaltyBoardEntries = 15;
 
 // The records of the first fifteen entries of game.standings; recordAt(n) gives
 // record n of SCORE.DAT as read.

@@ -174,12 +174,13 @@ TEST_F(RoyaltyBoardTest, NamesReachBoardAndBulletinsWithoutControlBytesOrCodes) 
   ScoreRecord raw = kFirst;
   raw.playerName = hostile;
   WriteTextFile(ScoreFilePathOf(game.settings), EncodeScoreRecord(raw), WriteMode::Append);
-  h.session.userName = "Y\x1B[5mBlink\x7F";
+  h.session.userName =
+      "Y\x1B[5mBlink\x7F\x9B"
+      "2J";
   SaveScore(game);
   const std::string stored = ReadWholeFile(ScoreFilePathOf(game.settings));
-  EXPECT_EQ(stored.substr(3 * 64, 30), PadRight("Y [5mBlink ", 30));  // stored clean
+  EXPECT_EQ(stored.substr(3 * 64, 30), PadRight("Y [5mBlink  2J", 30));  // stored clean
 
-  const std::string cleaned = "X [2J ]0;pwn @0C@ M\x81ller@";
   for (const char* atCode : {"N", "Y"}) {
     SCOPED_TRACE(atCode);
     game.settings.atCodeBulletin = atCode;
@@ -190,6 +191,7 @@ TEST_F(RoyaltyBoardTest, NamesReachBoardAndBulletinsWithoutControlBytesOrCodes) 
     EXPECT_EQ(sent.find("\x1B]"), std::string::npos);
     EXPECT_EQ(sent.find("\x1B[5m"), std::string::npos);
     EXPECT_EQ(sent.find('\x07'), std::string::npos);
+    EXPECT_EQ(sent.find('\x9B'), std::string::npos);
     EXPECT_NE(sent.find("X [2J ]0;pwn "), std::string::npos);
     EXPECT_NE(sent.find("Y [5mBlink"), std::string::npos);
     std::vector<std::string> bulletins = {ReadWholeFile(game.settings.bulletinPath)};
@@ -205,14 +207,13 @@ TEST_F(RoyaltyBoardTest, NamesReachBoardAndBulletinsWithoutControlBytesOrCodes) 
       }
       EXPECT_EQ(bulletin.find("\x1B]"), std::string::npos);
       EXPECT_EQ(bulletin.find("X\x1B"), std::string::npos);
+      // Each at-sign of the name is followed by a blank, the last one too, as a colour
+      // code may stand right after it.
+      EXPECT_NE(bulletin.find("X [2J ]0;pwn @ 0C@  M\x81ller "), std::string::npos) << bulletin;
+      EXPECT_EQ(bulletin.find("pwn @0C@"), std::string::npos) << bulletin;
     }
     if (std::string(atCode) == "Y") {
-      // Each at-sign of the name is followed by a blank, the last one too, as it
-      // stands right before the colour code.
-      EXPECT_NE(bulletins[0].find("X [2J ]0;pwn @ 0C@  M\x81ller @0B@"), std::string::npos)
-          << bulletins[0];
-    } else {
-      EXPECT_NE(bulletins[0].find(cleaned.substr(0, 27)), std::string::npos);
+      EXPECT_NE(bulletins[0].find("M\x81ller @0B@"), std::string::npos) << bulletins[0];
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/runtime_fault.h"
 #include "base/text_file.h"
 #include "game/score_file.h"
 #include "records/score_store.h"
@@ -51,6 +52,42 @@ TEST(SortStandingsTest, HighestFirstWithEqualPointsWhereTheProcedureLeavesThem) 
   }
 }
 
+// The best fifteen found without the full sort are the full sort's first fifteen, ties
+// in its order: tables of every size around the board's, few distinct points (many
+// ties) and many, and tables already in order or in reverse.
+TEST(SortStandingsTest, TheBestAreThoseOfTheFullSortInItsOrder) {
+  uint32_t state = 2027;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (const size_t count : {0u, 1u, 14u, 15u, 16u, 17u, 31u, 100u, 1000u, 7001u, 32767u}) {
+    for (const uint32_t distinct : {1u, 2u, 3u, 7u, 26u, 251u, 60000u}) {
+      for (int shape = 0; shape < 3; ++shape) {
+        SCOPED_TRACE(std::to_string(count) + " entries, " + std::to_string(distinct) +
+                     " point values, shape " + std::to_string(shape));
+        std::vector<StandingsEntry> entries;
+        for (size_t i = 0; i < count; ++i) {
+          const auto value = shape == 0   ? next() % distinct
+                             : shape == 1 ? static_cast<uint32_t>(i) % distinct
+                                          : static_cast<uint32_t>(count - i) % distinct;
+          entries.push_back({static_cast<int32_t>(i + 1),
+                             static_cast<int16_t>(static_cast<int32_t>(value) - 30000)});
+        }
+        std::vector<StandingsEntry> full = entries;
+        SortStandings(full);
+        full.resize(std::min<size_t>(full.size(), 15));
+        SortBestStandings(entries, 15);
+        ASSERT_EQ(entries.size(), full.size());
+        for (size_t i = 0; i < full.size(); ++i) {
+          ASSERT_EQ(entries[i].recordNumber, full[i].recordNumber) << "rank " << i + 1;
+          ASSERT_EQ(entries[i].points, full[i].points) << "rank " << i + 1;
+        }
+      }
+    }
+  }
+}
+
 TEST(SortStandingsTest, LargeTableEndsInDescendingOrder) {
   std::vector<StandingsEntry> entries;
   for (int32_t i = 1; i <= 7000; ++i)
@@ -79,6 +116,24 @@ class ScoreFileTest : public ::testing::Test {
   StandardRandom random;
   Game game{h.door, random};
 };
+
+TEST_F(ScoreFileTest, AScoreFileTooLargeToRankIsAFaultNotAnAbort) {
+  game.settings.questionsPerGame = 10;
+  game.tally = {.questionsAnswered = 10, .answersRight = 3, .percentRight = 30, .points = -100};
+  // Sparse: a link to some huge file costs the test nothing.
+  WriteTextFile(ScoreFile(), "", WriteMode::Replace);
+  fs::resize_file(fs::path(ScoreFile()), uint64_t{1} << 40);
+  try {
+    ShowStandings(game);
+    ADD_FAILURE() << "no fault";
+  } catch (const RuntimeFault& fault) {
+    EXPECT_EQ(fault.number, kPathFileAccessError);
+    EXPECT_EQ(fault.reason,
+              "it holds 17179869184 games, more than the 1048576 the standings rank; qzmpurge "
+              "trims it");
+  }
+  EXPECT_FALSE(fs::exists(game.settings.bulletinPath));
+}
 
 TEST_F(ScoreFileTest, StoresTheGameAsOneRecord) {
   game.settings.questionsPerGame = 10;

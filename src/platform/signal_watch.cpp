@@ -18,9 +18,9 @@ constexpr int kRestores = 2;
 LineRestore gRestores[kRestores];
 volatile sig_atomic_t gRestoreCount = 0;
 
-constexpr int kFatalSignals[] = {SIGINT,  SIGQUIT, SIGABRT, SIGSEGV,   SIGBUS,
-                                 SIGFPE,  SIGILL,  SIGSYS,  SIGXCPU,   SIGXFSZ,
-                                 SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// SIGXFSZ is not among them: the door ignores it (see SignalWatch).
+constexpr int kFatalSignals[] = {SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,
+                                 SIGSYS, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
 // What each of them did before, which they do again once the line is put back.
 struct sigaction gPrevious[std::size(kFatalSignals)];
 bool gArmed = false;
@@ -46,7 +46,7 @@ void OnHangUp(int) {
 }
 }  // namespace
 
-SignalWatch::SignalWatch() {
+void WatchHangUpSignals() {
   if (gPipe[0] < 0 && ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) gPipe[0] = gPipe[1] = -1;
   struct sigaction action {};
   action.sa_handler = OnHangUp;
@@ -54,6 +54,14 @@ SignalWatch::SignalWatch() {
   ::sigaction(SIGHUP, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
+  // A board's file-size limit (ulimit -f) then fails the write that crosses it with
+  // EFBIG, a disk-full fault the door reports and cleans up after, instead of ending
+  // the door halfway through a record.
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
+SignalWatch::SignalWatch() {
+  WatchHangUpSignals();
 }
 
 SignalWatch::~SignalWatch() {

@@ -8,9 +8,15 @@
 
 namespace qzm {
 
+// Installs what SignalWatch installs, once, and keeps it: for a program's earliest
+// moment, before its static objects are built (see src/apps/early_hang_up.cpp), so that
+// a hang-up in the first milliseconds is a request and never the default action.
+void WatchHangUpSignals();
+
 class SignalWatch {
  public:
-  // Installs the handlers and ignores SIGPIPE (write errors are seen as a hang-up).
+  // Installs the handlers and ignores SIGPIPE (write errors are seen as a hang-up) and
+  // SIGXFSZ (a write over the file-size limit is a disk-full fault).
   SignalWatch();
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;

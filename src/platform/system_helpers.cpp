@@ -38,8 +38,8 @@ int LeadingNumber(std::string_view& text) {
 }
 
 // Signals the door ignores or catches that the shell must see as usual.
-constexpr int kShellSignals[] = {SIGINT,  SIGQUIT, SIGPIPE, SIGHUP, SIGTERM,
-                                 SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
+constexpr int kShellSignals[] = {SIGINT,  SIGQUIT, SIGPIPE, SIGHUP,  SIGTERM,
+                                 SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGXFSZ};
 
 }  // namespace
 

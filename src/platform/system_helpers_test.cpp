@@ -190,6 +190,9 @@ TEST_F(RunShellTest, RunsTheShellOnTheGivenTerminalAndReportsItsStatus) {
       {"/nonexistent/shell", "echo fallback\n", 0, "fallback\n"},
       {"/bin/sh", "kill -TERM $$\n", 128 + SIGTERM, ""},
   };
+  // The door ignores these; the sysop's shell and its commands must not.
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shell ? c.shell : "(unset)");
     if (c.shell) {
@@ -201,6 +204,11 @@ TEST_F(RunShellTest, RunsTheShellOnTheGivenTerminalAndReportsItsStatus) {
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(output, c.output);
   }
+  ::setenv("SHELL", "/bin/sh", 1);
+  EXPECT_EQ(Run("kill -PIPE $$\n").first, 128 + SIGPIPE);
+  EXPECT_EQ(Run("kill -XFSZ $$\n").first, 128 + SIGXFSZ);
+  ::signal(SIGPIPE, SIG_DFL);
+  ::signal(SIGXFSZ, SIG_DFL);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "purge/purge_files.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <optional>
 
 #include "base/file_lookup.h"
 #include "base/file_ops.h"
+#include "base/runtime_fault.h"
 #include "records/score_record.h"
 
 namespace qzm {
@@ -21,6 +24,10 @@ bool DirectoryPurgeFiles::LockScores() {
 }
 
 std::string DirectoryPurgeFiles::ReadScores() {
+  // 16 million games: far beyond what the door ranks (1 million), and still a read
+  // the memory takes, unlike a link to some huge or sparse file.
+  constexpr int64_t kMostBytes = int64_t{1} << 30;
+  if (scores_->LengthBytes() > kMostBytes) FileFault(kPathFileAccessError, "SCORE.DAT", EFBIG);
   // Through the locked descriptor: closing any other descriptor of the file would
   // drop this process's lock.
   return scores_->ReadAll();

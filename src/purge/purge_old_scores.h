@@ -1,6 +1,7 @@
 #pragma once
 // One run of qzmpurge: every score at least the given number of days old leaves
-// SCORE.DAT, and SCORE.OLD keeps the file as it was.
+// SCORE.DAT, and SCORE.OLD keeps the file as it was. A run that removes nothing
+// touches neither file.
 #include <cstdint>
 #include <ostream>
 

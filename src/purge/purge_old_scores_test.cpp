@@ -89,7 +89,26 @@ TEST_F(PurgeOldScoresTest, KeepsTheYoungScoresAndTheOldFileAsItsBackup) {
   EXPECT_EQ(out.str().substr(0, title.size()), title);
   EXPECT_EQ(Listed(),
             (std::vector<std::string>{"Old one                        10-01-26       Deleted!",
-                                      "Record 4 kept: its date \"99-99-99\" is not a valid date"}));
+                                      "Record 4 kept: its date \"99-99-99\" is not a valid date",
+                                      "Kept 3, removed 1, unreadable dates 1."}));
+}
+
+TEST_F(PurgeOldScoresTest, ARunThatRemovesNothingKeepsTheBackupOfTheRunBefore) {
+  // The run before emptied the file by mistake; SCORE.OLD is all that is left of it.
+  const std::string young = Record("Kept one", "12-20-26") + Record("Undated", "99-99-99");
+  WriteTextFile(h.Path("SCORE.DAT"), young + "tail", WriteMode::Replace);
+  WriteTextFile(h.Path("SCORE.OLD"), scores, WriteMode::Replace);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(Read("SCORE.DAT"), young + "tail");
+  EXPECT_EQ(Read("SCORE.OLD"), scores);
+  EXPECT_EQ(Listed(),
+            (std::vector<std::string>{"Record 2 kept: its date \"99-99-99\" is not a valid date",
+                                      "Kept 2, removed 0, unreadable dates 1."}));
+  WriteTextFile(h.Path("SCORE.DAT"), "", WriteMode::Replace);
+  out.str("");
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(Read("SCORE.OLD"), scores);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"Kept 0, removed 0, unreadable dates 0."}));
 }
 
 TEST_F(PurgeOldScoresTest, FilesAreFoundWhateverTheCaseOfTheirNames) {
@@ -108,7 +127,8 @@ TEST_F(PurgeOldScoresTest, WithoutAScoreFileNothingChangesAndTheBackupStays) {
   EXPECT_EQ(Read("SCORE.OLD"), "maybe the only copy");
   EXPECT_FALSE(fs::exists(h.Path("SCORE.DAT")));
   EXPECT_EQ(Listed(),
-            (std::vector<std::string>{"There is no SCORE.DAT here, so nothing was purged."}));
+            (std::vector<std::string>{"There is no SCORE.DAT here, so nothing was purged.",
+                                      "Kept 0, removed 0, unreadable dates 0."}));
 }
 
 TEST_F(PurgeOldScoresTest, AFaultLeavesEveryScoreInPlaceAndIsNeverASuccess) {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "base/runtime_fault.h"
 #include "purge/day_number.h"
 #include "records/score_record.h"
 
@@ -93,17 +93,36 @@ TEST(PurgePlanTest, UndatedRecordsAreKeptUnchangedAndReportedByNumber) {
   EXPECT_EQ(PlanPurge(Record("Leap", "02-29-24"), {2026, 12, 21}, 30).removed, 1);
 }
 
-TEST(PurgePlanTest, DaysFromTheCommandTail) {
+TEST(PurgePlanTest, DaysAreAWholeNumberOrNothing) {
   struct Case {
-    const char* tail;
-    int16_t days;
-  } cases[] = {{"30", 30}, {"30.5", 30},  {"31.5", 32}, {"29.6", 30}, {"", 0},         {"abc", 0},
-               {" 7", 7},  {"12 34", 12}, {"-3", -3},   {"2.5", 2},   {"32767", 32767}};
+    const char* argument;
+    std::optional<int16_t> days;
+  } cases[] = {{"30", 30},
+               {"0", 0},
+               {"030", 30},
+               {"32767", 32767},
+               {"32768", {}},
+               {"40000", {}},
+               {"99999999999999", {}},
+               {"", {}},
+               {"abc", {}},
+               {"nan", {}},
+               {"inf", {}},
+               {"0.5", {}},
+               {"30.0", {}},
+               {"-1", {}},
+               {"+5", {}},
+               {"9O", {}},
+               {" 7", {}},
+               {"7 ", {}},
+               {"12 34", {}},
+               {"1e3", {}},
+               {"0x10", {}},
+               {"\xD9\xA3", {}}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tail);
-    EXPECT_EQ(PurgeDays(c.tail), c.days);
+    SCOPED_TRACE(c.argument);
+    EXPECT_EQ(PurgeDays(c.argument), c.days);
   }
-  EXPECT_THROW(PurgeDays("40000"), RuntimeFault);
 }
 
 }  // namespace

@@ -16,10 +16,20 @@ constexpr const char* kYellow = "\x1b[0;1;33;40m";
 constexpr const char* kLightGreen = "\x1b[0;1;32;40m";
 constexpr const char* kLightRed = "\x1b[0;1;31;40m";
 
+void AppendShown(std::string& out, std::string_view cp437) {
+  for (const char c : cp437) {
+    const auto byte = static_cast<uint8_t>(c);
+    // Printable ASCII is the same in UTF-8; everything else is its glyph.
+    if (byte >= 0x20 && byte < 0x7F)
+      out += c;
+    else
+      out += EncodeUtf8(Cp437ToUnicode(byte));
+  }
+}
+
 std::string Shown(std::string_view cp437) {
   std::string out;
-  out.reserve(cp437.size());
-  for (char c : cp437) out += EncodeUtf8(Cp437ToUnicode(static_cast<uint8_t>(c)));
+  AppendShown(out, cp437);
   return out;
 }
 
@@ -44,17 +54,25 @@ void PurgeScreen::ShowTitle() {
 }
 
 void PurgeScreen::Line(std::string_view cp437) {
-  out_ << Shown(cp437) << (terminal_ ? "\r\n" : "\n");
+  AppendShown(pending_, cp437);
+  pending_ += terminal_ ? "\r\n" : "\n";
   if (row_ < kWindowBottom) ++row_;
+  if (pending_.size() >= kBlockBytes) Send();
+}
+
+void PurgeScreen::Send() {
+  out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+  out_.flush();
+  pending_.clear();
 }
 
 void PurgeScreen::Finish() {
   if (windowSet_) {
     // Setting the scroll region sends the cursor home, so it is put back afterwards.
-    out_ << "\x1b[0m\x1b[r\x1b[" << row_ << ";1H";
+    pending_ += "\x1b[0m\x1b[r\x1b[" + std::to_string(row_) + ";1H";
     windowSet_ = false;
   }
-  out_.flush();
+  Send();
 }
 
 }  // namespace qzm

@@ -49,8 +49,14 @@ std::string EncodeScoreRecord(const ScoreRecord& record) {
 }
 
 ScoreRecord DecodeScoreRecord(std::string_view given) {
-  std::string bytes(given.substr(0, kScoreRecordLength));
-  bytes.resize(kScoreRecordLength, '\0');
+  // Copied only when short: whole records are read by the thousand.
+  std::string padded;
+  std::string_view bytes = given;
+  if (given.size() < kScoreRecordLength) {
+    padded = std::string(given);
+    padded.resize(kScoreRecordLength, '\0');
+    bytes = padded;
+  }
   ScoreRecord record;
   record.playerName = bytes.substr(kNameOffset, kPlayerNameLength);
   record.playDate = bytes.substr(kDateOffset, kPlayDateLength);
@@ -59,6 +65,19 @@ ScoreRecord DecodeScoreRecord(std::string_view given) {
   record.percentRight = GetInt16(bytes, kPercentOffset);
   record.points = GetInt16(bytes, kPointsOffset);
   return record;
+}
+
+std::string_view StoredPlayerName(std::string_view record) {
+  return record.substr(kNameOffset, kPlayerNameLength);
+}
+
+std::string_view StoredPlayDate(std::string_view record) {
+  return record.substr(kDateOffset, kPlayDateLength);
+}
+
+int16_t DecodeScorePoints(std::string_view bytes) {
+  return bytes.size() < kScoreRecordLength ? DecodeScoreRecord(bytes).points
+                                           : GetInt16(bytes, kPointsOffset);
 }
 
 }  // namespace qzm

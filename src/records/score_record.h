@@ -24,5 +24,10 @@ inline constexpr size_t kPlayDateLength = 8;
 std::string EncodeScoreRecord(const ScoreRecord& record);
 // Takes exactly the bytes of one record; a shorter text reads as if padded with zeros.
 ScoreRecord DecodeScoreRecord(std::string_view bytes);
+// Only the points of the record, as DecodeScoreRecord gives them.
+int16_t DecodeScorePoints(std::string_view bytes);
+// The text fields as stored in a whole record (kScoreRecordLength bytes), without a copy.
+std::string_view StoredPlayerName(std::string_view record);
+std::string_view StoredPlayDate(std::string_view record);
 
 }  // namespace qzm

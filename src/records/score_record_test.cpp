@@ -19,6 +19,7 @@ TEST(ScoreRecordTest, FieldsSitAtTheirOffsetsLittleEndian) {
   EXPECT_EQ(bytes.substr(38, 8), std::string("\x2C\x01\xFF\x00\x55\x00\x9C\xFF", 8));
   EXPECT_EQ(bytes.substr(46), std::string(18, '\0'));
   EXPECT_EQ(DecodeScoreRecord(bytes).points, -100);
+  EXPECT_EQ(DecodeScorePoints(bytes), -100);
   EXPECT_EQ(DecodeScoreRecord(bytes).answersRight, 255);
 }
 
@@ -35,6 +36,7 @@ TEST(ScoreRecordTest, LongNameIsCutAndDecodingKeepsWholeFields) {
   ScoreRecord partial = DecodeScoreRecord(EncodeScoreRecord(record).substr(0, 39));
   EXPECT_EQ(partial.questionsAnswered, 0);
   EXPECT_EQ(partial.points, 0);
+  EXPECT_EQ(DecodeScorePoints(EncodeScoreRecord(record).substr(0, 45)), 255);  // the low byte
 }
 
 }  // namespace

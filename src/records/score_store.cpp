@@ -22,7 +22,18 @@ int64_t AppendScoreRecord(const std::string& path, const ScoreRecord& game) {
   file.LockExclusive();
   // Counted under the lock: another node may have appended since the file was opened.
   const int64_t number = file.RecordCount() + 1;
-  file.Write(number, EncodeScoreRecord(record));
+  try {
+    file.Write(number, EncodeScoreRecord(record));
+  } catch (const RuntimeFault&) {
+    // A full disk or the file-size limit may have let part of the record through; the
+    // file is left with the whole records it had.
+    try {
+      file.Truncate((number - 1) * static_cast<int64_t>(kScoreRecordLength));
+    } catch (const RuntimeFault&) {
+      // The first fault is the one to report.
+    }
+    throw;
+  }
   return number;
 }
 
@@ -31,18 +42,32 @@ LockedScoreFile::LockedScoreFile(const std::string& path)
   file_.LockExclusive();
 }
 
-void LockedScoreFile::ForEachRecord(
-    const std::function<void(int64_t number, const ScoreRecord&)>& visit) const {
+void LockedScoreFile::ForEachBlock(
+    const std::function<void(int64_t first, std::string_view bytes)>& visit) const {
   constexpr int64_t kBlockRecords = 4096;  // 256 KB a read
   const int64_t count = file_.RecordCount();
   for (int64_t first = 1; first <= count; first += kBlockRecords) {
     const int64_t inBlock = std::min(kBlockRecords, count - first + 1);
-    const std::string block = file_.ReadRecords(first, inBlock);
-    const std::string_view bytes(block);
-    for (int64_t k = 0; k < inBlock; ++k)
-      visit(first + k, DecodeScoreRecord(bytes.substr(static_cast<size_t>(k) * kScoreRecordLength,
-                                                      kScoreRecordLength)));
+    visit(first, file_.ReadRecords(first, inBlock));
   }
+}
+
+void LockedScoreFile::ForEachRecord(
+    const std::function<void(int64_t number, const ScoreRecord&)>& visit) const {
+  ForEachBlock([&visit](int64_t first, std::string_view bytes) {
+    for (size_t k = 0; k * kScoreRecordLength < bytes.size(); ++k)
+      visit(first + static_cast<int64_t>(k),
+            DecodeScoreRecord(bytes.substr(k * kScoreRecordLength, kScoreRecordLength)));
+  });
+}
+
+void LockedScoreFile::ForEachPoints(
+    const std::function<void(int64_t number, int16_t points)>& visit) const {
+  ForEachBlock([&visit](int64_t first, std::string_view bytes) {
+    for (size_t k = 0; k * kScoreRecordLength < bytes.size(); ++k)
+      visit(first + static_cast<int64_t>(k),
+            DecodeScorePoints(bytes.substr(k * kScoreRecordLength, kScoreRecordLength)));
+  });
 }
 
 ScoreRecord LockedScoreFile::Record(int64_t number) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/record_file.h"
@@ -30,10 +31,14 @@ class LockedScoreFile {
   // Every whole record in file order, read in a few large blocks rather than one
   // system call each; a full file takes 2 MB, which is never held at once.
   void ForEachRecord(const std::function<void(int64_t number, const ScoreRecord&)>& visit) const;
+  // The same for the points alone, which is all a ranking needs.
+  void ForEachPoints(const std::function<void(int64_t number, int16_t points)>& visit) const;
   // Record n; beyond the end a record of zero bytes, as a read past the end gives.
   ScoreRecord Record(int64_t number) const;
 
  private:
+  // Every whole record in blocks of a few thousand, first being the first's number.
+  void ForEachBlock(const std::function<void(int64_t first, std::string_view bytes)>& visit) const;
   RecordFile file_;
 };
 

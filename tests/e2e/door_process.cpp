@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,10 @@ constexpr int kInheritedAs = 3;
     firstToClose = kInheritedAs + 1;
   }
   ::close_range(static_cast<unsigned>(firstToClose), ~0U, 0);
+  if (start.fileSizeLimit != 0) {
+    const rlimit limit{start.fileSizeLimit, start.fileSizeLimit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+  }
   ::execvpe(argv[0], argv.data(), envp.data());
   ::_exit(127);
 }

@@ -28,6 +28,9 @@ struct ProcessStart {
   std::vector<std::string> environment = {};
   // A descriptor the child inherits as descriptor 3 (a board's hand-over of a socket).
   int inheritedDescriptor = -1;
+  // The largest file the child may write, in bytes (RLIMIT_FSIZE, as `ulimit -f` sets
+  // it on a board); 0 for the test's own limit.
+  unsigned long fileSizeLimit = 0;
 };
 
 class ChildProcess {

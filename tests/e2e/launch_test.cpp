@@ -42,5 +42,21 @@ TEST(LaunchTest, HangUpBeforeTheDropFileIsReadEndsWithSuccess) {
   }
 }
 
+// The handlers are in place before the door builds its first static object, so that only
+// the loader's own start-up (some 12 ms in the sanitizer build) is left to a SIGTERM.
+TEST(LaunchTest, HangUpHandlersComeBeforeAnyStaticObjectOfTheDoor) {
+  DoorDirectory directory(DoorSetup{});
+  ASSERT_TRUE(directory.Ready());
+  const std::string probe = directory.PathOf("PROBE");
+  ProcessStart start{.arguments = {QZM_BINARY}, .directory = directory.Path()};
+  start.environment = {std::string("LD_PRELOAD=") + QZM_STATIC_INIT_PROBE,
+                       "QZM_TEST_INIT_PROBE=" + probe, "ASAN_OPTIONS=verify_asan_link_order=0"};
+  ChildProcess door(start);
+  ASSERT_TRUE(door.Started());
+  EXPECT_EQ(door.WaitForExit(SecondsFromNow(10)), 2);  // the usage
+  if (!directory.Exists("PROBE")) GTEST_SKIP() << "the door builds no static object";
+  EXPECT_EQ(directory.Read("PROBE"), "handled");
+}
+
 }  // namespace
 }  // namespace qzm::test

@@ -96,7 +96,8 @@ TEST_F(PurgeProcessTest, FromCronTheListIsPlainText) {
                 std::string(27, ' ') + "Quizmere DataBase Manager",
                 std::string(17, ' ') + "Quizmere v1.0 - a multiple-choice trivia door",
                 std::string(16, ' ') + "Free to run on any BBS, on any number of nodes", "",
-                "Long ago                       01-01-20       Deleted!"}));
+                "Long ago                       01-01-20       Deleted!",
+                "Kept 2, removed 1, unreadable dates 0."}));
   EXPECT_EQ(Read("ERR"), "");
   EXPECT_EQ(Names(Read("SCORE.DAT")), "Today;Kept;");
   EXPECT_EQ(Names(Read("SCORE.OLD")), "Today;Long ago;Kept;");
@@ -108,10 +109,66 @@ TEST_F(PurgeProcessTest, HelpTouchesNothing) {
   for (const char* option : {"-h", "--help"}) {
     SCOPED_TRACE(option);
     ASSERT_EQ(Run({option}), 0);
-    EXPECT_EQ(Read("OUT").rfind("Usage: qzmpurge [DAYS]\n", 0), 0u);
+    EXPECT_EQ(Read("OUT").rfind("Usage: qzmpurge DAYS\n", 0), 0u);
   }
   EXPECT_EQ(Names(Read("SCORE.DAT")), "Long ago;");
   EXPECT_FALSE(fs::exists(Path("SCORE.OLD")));
+}
+
+TEST_F(PurgeProcessTest, DaysThatAreNotAWholeNumberTouchNothing) {
+  const std::string scores = Record("Today", today) + Record("Long ago", "01-01-20");
+  struct Case {
+    std::vector<std::string> arguments;
+    bool named;  // the complaint quotes the argument; otherwise only the usage is given
+  } kCases[] = {
+      {{}, false},       {{"abc"}, true}, {{""}, true},    {{"nan"}, true},
+      {{"inf"}, true},   {{"0.5"}, true}, {{"-1"}, true},  {{"9O"}, true},
+      {{"32768"}, true}, {{" 30"}, true}, {{"1e3"}, true}, {{"30", "40"}, false},
+  };
+  for (const Case& c : kCases) {
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += "[" + argument + "]";
+    SCOPED_TRACE(shown);
+    WriteTextFile(Path("SCORE.DAT"), scores, WriteMode::Replace);
+    WriteTextFile(Path("SCORE.OLD"), "the backup of the run before", WriteMode::Replace);
+    EXPECT_EQ(Run(c.arguments), 2);
+    EXPECT_EQ(Read("OUT"), "");
+    const std::string err = Read("ERR");
+    EXPECT_NE(err.find("Usage: qzmpurge DAYS\n"), std::string::npos) << err;
+    if (c.named) {
+      EXPECT_EQ(err.rfind("qzmpurge: \"" + c.arguments[0] + "\" is not a whole number", 0), 0u)
+          << err;
+    }
+    EXPECT_EQ(Read("SCORE.DAT"), scores);
+    EXPECT_EQ(Read("SCORE.OLD"), "the backup of the run before");
+    EXPECT_FALSE(fs::exists(Path("SCORE.WRK")));
+  }
+}
+
+TEST_F(PurgeProcessTest, WholeDaysFromZeroTo32767AreTaken) {
+  const std::string scores =
+      Record("Today", today) + Record("Long ago", "01-01-20") + Record("Ages ago", "01-01-30");
+  struct Case {
+    const char* days;
+    const char* kept;
+  } kCases[] = {{"0", ""}, {"30", "Today;"}, {"0030", "Today;"}, {"32767", "Today;Long ago;"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.days);
+    WriteTextFile(Path("SCORE.DAT"), scores, WriteMode::Replace);
+    ASSERT_EQ(Run({c.days}), 0);
+    EXPECT_EQ(Names(Read("SCORE.DAT")), c.kept);
+    EXPECT_EQ(Read("SCORE.OLD"), scores);
+  }
+}
+
+TEST_F(PurgeProcessTest, ASecondRunThatRemovesNothingKeepsTheBackup) {
+  const std::string scores = Record("Today", today) + Record("Long ago", "01-01-20");
+  WriteTextFile(Path("SCORE.DAT"), scores, WriteMode::Replace);
+  ASSERT_EQ(Run({"30"}), 0);
+  ASSERT_EQ(Run({"30"}), 0);
+  EXPECT_EQ(Names(Read("SCORE.DAT")), "Today;");
+  EXPECT_EQ(Read("SCORE.OLD"), scores);
+  EXPECT_TRUE(Read("OUT").ends_with("\nKept 1, removed 0, unreadable dates 0.\n")) << Read("OUT");
 }
 
 TEST_F(PurgeProcessTest, AFullDiskLeavesTheScoresAndSaysSo) {
@@ -127,6 +184,18 @@ TEST_F(PurgeProcessTest, AFullDiskLeavesTheScoresAndSaysSo) {
   EXPECT_EQ(Read("SCORE.OLD"), "the backup of the run before");
   EXPECT_FALSE(fs::exists(Path("SCORE.WRK")));
   EXPECT_EQ(Read("OUT").find("Deleted!"), std::string::npos);
+}
+
+TEST_F(PurgeProcessTest, AScoreFileTooLargeToReadIsRefusedAndLeftAlone) {
+  // Sparse: a link to some huge file costs the test nothing.
+  WriteTextFile(Path("SCORE.DAT"), Record("Long ago", "01-01-20"), WriteMode::Replace);
+  fs::resize_file(Path("SCORE.DAT"), uint64_t{1} << 40);
+  EXPECT_EQ(Run({"30"}), 1);
+  EXPECT_EQ(Read("ERR"),
+            "qzmpurge: could not read SCORE.DAT (file access error: File too large); SCORE.DAT "
+            "is unchanged\n");
+  EXPECT_EQ(fs::file_size(Path("SCORE.DAT")), uint64_t{1} << 40);
+  EXPECT_FALSE(fs::exists(Path("SCORE.OLD")));
 }
 
 // Whose lock SCORE.DAT has, 0 for nobody's.
@@ -214,9 +283,11 @@ TEST_F(PurgeProcessTest, OnATerminalTheTitleStaysAndTheListScrollsBelowIt) {
   EXPECT_EQ(rows[2], std::string(17, ' ') + "Quizmere v1.0 - a multiple-choice trivia door");
   EXPECT_EQ(rows[3], std::string(16, ' ') + "Free to run on any BBS, on any number of nodes");
   for (int row = 5; row <= 8; ++row) EXPECT_EQ(rows[static_cast<size_t>(row - 1)], "") << row;
-  // Twenty lines in the sixteen rows 9-24: the first five scrolled away under the title.
-  EXPECT_EQ(rows[8], "Old 06                         01-01-20       Deleted!");
-  EXPECT_EQ(rows[22], "Old 20                         01-01-20       Deleted!");
+  // Twenty lines and the counts in the sixteen rows 9-24: the first six scrolled away
+  // under the title.
+  EXPECT_EQ(rows[8], "Old 07                         01-01-20       Deleted!");
+  EXPECT_EQ(rows[21], "Old 20                         01-01-20       Deleted!");
+  EXPECT_EQ(rows[22], "Kept 0, removed 20, unreadable dates 0.");
   EXPECT_EQ(rows[23], "");
   EXPECT_EQ(Names(Read("SCORE.DAT")), "");
 }

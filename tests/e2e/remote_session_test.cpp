@@ -174,9 +174,9 @@ TEST_F(RemoteSessionTest, FaultDuringTheGameIsReportedOnStandardError) {
 }
 
 // A name from the drop file full of terminal commands: a clear-screen, a window-title
-// command ended by BEL, blink, a backspace.
+// command ended by BEL, blink, a backspace, an 8-bit CSI and a board's at-code.
 TEST_F(RemoteSessionTest, EscapeSequencesInANameReachNeitherTheFilesNorTheNextCaller) {
-  const std::string hostile = "Evil\x1B[2J\x1B]0;owned\x07\x1B[5m\bName";
+  const std::string hostile = "Evil@X4\x1B[2J\x1B]0;owned\x07\x1B[5m\b\x9BNa";
   // A caller of that name on a fresh line plays a one-question game to the board.
   auto playGame = [this](const std::string& name) {
     std::vector<std::string> doorSys = DoorSysLines("COM1:");
@@ -206,23 +206,27 @@ TEST_F(RemoteSessionTest, EscapeSequencesInANameReachNeitherTheFilesNorTheNextCa
 
   const std::string scores = directory_->Read("USERS/SCORE.DAT");
   ASSERT_EQ(scores.size(), 64u);
-  EXPECT_EQ(scores.substr(0, 30), PadRight("Evil [2J ]0;owned  [5m Name", 30));
+  EXPECT_EQ(scores.substr(0, 30), PadRight("Evil@X4 [2J ]0;owned  [5m  Na", 30));
   for (const char* bulletin : {"BULLETIN.TXT", "BULLETIN.ASC"}) {
     SCOPED_TRACE(bulletin);
     const std::string text = directory_->Read(bulletin);
-    EXPECT_NE(text.find("Evil [2J ]0;owned  [5m Name"), std::string::npos);
+    EXPECT_NE(text.find("Evil@ X4 [2J ]0;owned  [5m"), std::string::npos);
     EXPECT_EQ(text.find("\x1B]"), std::string::npos);
     EXPECT_EQ(text.find('\x07'), std::string::npos);
+    EXPECT_EQ(text.find('\x9B'), std::string::npos);
+    EXPECT_EQ(text.find("@X4"), std::string::npos);
   }
   EXPECT_EQ(directory_->Read("QZM.LOG").find('\x1B'), std::string::npos);
+  EXPECT_EQ(directory_->Read("QZM.LOG").find('\x9B'), std::string::npos);
 
   // The next caller on the node sees the first one's name on the board, harmless.
   ASSERT_NO_FATAL_FAILURE(playGame(kCallerName));
   const std::string received = line_->Received();
-  EXPECT_NE(received.find("Evil [2J ]0;owned  [5m Name"), std::string::npos);
+  EXPECT_NE(received.find("Evil@X4 [2J ]0;owned  [5m  Na"), std::string::npos);
   EXPECT_EQ(received.find("\x1B]"), std::string::npos);
   EXPECT_EQ(received.find("\x1B[5m"), std::string::npos);
   EXPECT_EQ(received.find('\x07'), std::string::npos);
+  EXPECT_EQ(received.find('\x9B'), std::string::npos);
 }
 
 TEST_F(RemoteSessionTest, FullGameIsScoredAndPosted) {

@@ -1,9 +1,9 @@
 // libFuzzer target for SCORE.DAT: any bytes as the score file, as another node or a
 // crash may have left it. Every whole record must read, an append must land right
 // after the last whole record (over a torn tail) without touching the others, and the
-// standings built from the file must be a ranking of all of its records, shown and
-// written as bulletins without a fault. qzmpurge's plan for the file must keep or list
-// every whole record, keep them byte for byte in their order, and never fault.
+// standings built from the file must be the first fifteen of the full ranking of its
+// records, shown and written as bulletins without a fault. qzmpurge's plan for the file must keep
+// or list every whole record, keep them byte for byte in their order, and never fault.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "base/text_file.h"
 #include "fuzz_checks.h"
 #include "game/game.h"
+#include "game/royalty_board.h"
 #include "game/score_file.h"
 #include "game/standings.h"
 #include "purge/purge_plan.h"
@@ -48,18 +49,19 @@ void CheckDecode(std::string_view bytes) {
           std::string(qzm::kScoreRecordLength - kStoredLength, '\0'));
 }
 
+// The standings hold the board's entries: the first fifteen of the ranking of every
+// record by the full procedure, ties in its order.
 void CheckStandings(const qzm::Game& game, const std::vector<ScoreRecord>& records) {
+  std::vector<qzm::StandingsEntry> ranked;
+  for (size_t i = 0; i < records.size(); ++i)
+    ranked.push_back({static_cast<int32_t>(i + 1), records[i].points});
+  qzm::SortStandings(ranked);
+  ranked.resize(std::min(ranked.size(), qzm::kRoyaltyBoardEntries));
   const std::vector<qzm::StandingsEntry>& standings = game.standings;
-  Require(standings.size() == records.size());
-  std::vector<bool> seen(records.size(), false);
+  Require(standings.size() == ranked.size());
   for (size_t i = 0; i < standings.size(); ++i) {
-    const qzm::StandingsEntry& entry = standings[i];
-    Require(entry.recordNumber >= 1 && static_cast<size_t>(entry.recordNumber) <= records.size());
-    const auto index = static_cast<size_t>(entry.recordNumber - 1);
-    Require(!seen[index]);
-    seen[index] = true;
-    Require(entry.points == records[index].points);
-    if (i > 0) Require(standings[i - 1].points >= entry.points);
+    Require(standings[i].recordNumber == ranked[i].recordNumber);
+    Require(standings[i].points == ranked[i].points);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/bounded_read.h"
 #include "base/runtime_fault.h"
 #include "base/text.h"
 #include "base/text_file.h"
@@ -102,7 +103,8 @@ std::string FaultText(const RuntimeFault& fault) {
     case kDiskFull:
       return "disk full";
     default:
-      return "access error " + std::to_string(fault.number);
+      // The system's words (a directory, a device, too large) say more than the number.
+      return fault.reason.empty() ? "access error " + std::to_string(fault.number) : fault.reason;
   }
 }
 
@@ -153,8 +155,11 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, bo
 }
 
 bool ReadInput(const std::string& path, std::string* content, std::ostream& err) {
+  // A bank holds 1750 records (268 KB) and its sources a fraction of that each; the
+  // bound is far above both, and keeps a link to a device from filling the memory.
+  constexpr size_t kInputByteLimit = 16 * 1024 * 1024;
   try {
-    *content = ReadWholeFile(path);
+    *content = ReadFileAtMost(path, kInputByteLimit);
     return true;
   } catch (const RuntimeFault& fault) {
     err << "qzmbank: cannot read " << path << ": " << FaultText(fault) << "\n";

@@ -131,6 +131,9 @@ constexpr DropFileHandlers kHandlers[] = {
     {DropFileKind::Door32Sys, ReadDoor32Sys, WriteDoor32Sys},
 };
 
+// QZM.CFG is a dozen short lines.
+constexpr size_t kConfigurationByteLimit = 64 * 1024;
+
 const DropFileHandlers* HandlersFor(DropFileKind kind) {
   for (const DropFileHandlers& handlers : kHandlers)
     if (handlers.kind == kind) return &handlers;
@@ -139,7 +142,8 @@ const DropFileHandlers* HandlersFor(DropFileKind kind) {
 
 void ReadConfiguration(Door& door, const std::string& path) {
   SessionRecord& s = door.session;
-  door.configuration = std::make_unique<TextFileReader>(ResolveFileName(path));
+  door.configuration =
+      std::make_unique<TextFileReader>(ResolveFileName(path), kConfigurationByteLimit);
   TextFileReader& file = *door.configuration;
   // Kept as written, so that the file is found on a file system where case matters;
   // the format is recognised from its upper-case form.

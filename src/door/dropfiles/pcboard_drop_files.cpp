@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/bounded_read.h"
 #include "base/file_lookup.h"
 #include "base/record_file.h"
 #include "base/runtime_fault.h"
@@ -53,6 +54,9 @@ void EndWithoutSpeed(Door& door, const std::string& pcboardSysPath) {
                         "the door ends without a game");
 }
 
+// PCBOARD.DAT is a few hundred short lines of the board's set-up.
+constexpr size_t kPcboardDatByteLimit = 256 * 1024;
+
 // PCBOARD.DAT and the caller's user record, when the board keeps them. Packages other
 // than PCBoard write the drop files alone; the session then has what the records hold.
 void ReadBoardFiles(Door& door, const std::string& pcboardSysPath, PcboardSysUse use) try {
@@ -60,7 +64,7 @@ void ReadBoardFiles(Door& door, const std::string& pcboardSysPath, PcboardSysUse
   const std::string datPath = PcboardDatBeside(pcboardSysPath);
   if (!PathExists(datPath)) return;
   s.pcbDatPath = datPath;
-  const PcboardDatPaths paths = ParsePcboardDat(ReadWholeFile(datPath));
+  const PcboardDatPaths paths = ParsePcboardDat(ReadFileAtMost(datPath, kPcboardDatByteLimit));
   s.usersFilePath = BoardFilePath(paths.usersFile, datPath);
   s.callerLogPath = paths.callerLog;
   const RecordFile users(s.usersFilePath, kPcboardUserRecordBytes, RecordAccess::ReadOnly);

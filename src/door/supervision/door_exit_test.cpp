@@ -156,7 +156,7 @@ TEST_F(DoorExitTest, NoHandlerRunsOnceTheExitHasBegun) {
 
 TEST_F(DoorExitTest, ConfigurationFileIsClosedFirst) {
   WriteTextFile("QZM.CFG", "DOOR.SYS\r\n", WriteMode::Replace);
-  h.door.configuration = std::make_unique<TextFileReader>("QZM.CFG");
+  h.door.configuration = std::make_unique<TextFileReader>("QZM.CFG", 4096);
   ASSERT_EQ(Exit(ExitMode::Quiet), 0);
   EXPECT_EQ(h.door.configuration, nullptr);
 }

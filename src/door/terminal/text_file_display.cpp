@@ -15,6 +15,8 @@ namespace qzm {
 namespace {
 
 constexpr int kLinesPerPage = 21;
+// Far beyond any screen a sysop draws, animated ANSI art included.
+constexpr size_t kScreenFileByteLimit = 1024 * 1024;
 
 bool HasEscape(const std::string& text) {
   return text.find('\x1B') != std::string::npos;
@@ -58,7 +60,7 @@ void DisplayTextFile(Door& door, std::string path, int pauseAtEnd) {
   DoorClearScreen(door);
   int lineCount = 1;
   {
-    TextFileReader file(name);
+    TextFileReader file(name, kScreenFileByteLimit);
     while (!file.AtEnd()) {
       const std::string line = file.ReadLine();
       const bool ansi = HasEscape(Left(line, 5)) || HasEscape(Right(line, 7));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bounded_read.h"
 #include "base/date_time_text.h"
 #include "base/file_lookup.h"
 #include "base/file_ops.h"
@@ -21,6 +22,8 @@ namespace {
 
 // A file under 10 bytes cannot hold a list: it is damaged.
 constexpr size_t kDamagedBelow = 10;
+// The data file and its bulletins hold fourteen lines of one list.
+constexpr size_t kTopTenFileByteLimit = 64 * 1024;
 
 std::string DataFileName(const Door& door) {
   return ResolveFileName(Trim(door.session.doorId) + ".BUL");
@@ -35,7 +38,7 @@ std::string LockFileName(const std::string& dataPath) {
 // The data file's lines; nothing when it is missing or was damaged (and is now gone).
 std::optional<std::vector<std::string>> ReadDataFile(const std::string& path) {
   if (!FindFileIgnoringCase(path)) return std::nullopt;
-  const std::string content = ReadWholeFile(path);
+  const std::string content = ReadFileAtMost(path, kTopTenFileByteLimit);
   if (content.size() < kDamagedBelow) {
     RemoveFile(path);
     return std::nullopt;
@@ -48,7 +51,7 @@ std::optional<std::vector<std::string>> ReadDataFile(const std::string& path) {
 // goes, so that it is never removed just after an update put a good one in its place.
 std::optional<std::vector<std::string>> ListToShow(const std::string& path) {
   if (!FindFileIgnoringCase(path)) return std::nullopt;
-  const std::string content = ReadWholeFile(path);
+  const std::string content = ReadFileAtMost(path, kTopTenFileByteLimit);
   if (content.size() >= kDamagedBelow) return SplitLines(content);
   RecordFile lock(LockFileName(path), 1, RecordAccess::ReadWrite);
   lock.LockExclusive();
@@ -120,7 +123,8 @@ void ShowTopTenBulletin(Door& door, std::string_view ask) {
   // A bulletin that is gone (the sysop removed it) is as good as no list.
   const std::optional<std::string> bulletin = FindFileIgnoringCase(door.session.topTenHeader);
   if (!bulletin) return SayNotFound(door);
-  const std::vector<std::string> shown = SplitLines(ReadWholeFile(*bulletin));
+  const std::vector<std::string> shown =
+      SplitLines(ReadFileAtMost(*bulletin, kTopTenFileByteLimit));
   DoorClearScreen(door);
   for (size_t i = 0; i < shown.size() && i < 14; ++i)
     DoorPrint(door, shown[i], {.fg = LineColour(i + 1), .bg = 0, .newLine = 1});
