@@ -96,7 +96,7 @@ TEST_F(TopTenDoorTest, RefusalsAndFaultsAreReportedUnderTheDoorsName) {
   };
   const Case cases[] = {
       {"drop file missing", "/nowhere/DOOR.SYS", false,
-       "File not found (error 53, line 16): /nowhere/DOOR.SYS: No such file or directory"},
+       "): /nowhere/DOOR.SYS: No such file or directory"},
       {"list unreadable", "DOOR.SYS", true, "TTDEMO.BUL"},
   };
   for (const Case& c : cases) {
@@ -128,6 +128,10 @@ TEST_F(TopTenDoorTest, RefusalsAndFaultsAreReportedUnderTheDoorsName) {
     const std::string text = error.Text();
     EXPECT_EQ(text.find("toptendoor: "), 0u) << text;
     EXPECT_NE(text.find(c.report), std::string::npos) << text;
+    if (!c.listIsDirectory) {
+      // The source line in the report moves with the code; the fault's name does not.
+      EXPECT_NE(text.find("File not found (error 53, line "), std::string::npos) << text;
+    }
     ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_EQ(log.Messages(), std::vector<std::string>{"<11>" + text.substr(0, text.size() - 1)});
   }
