@@ -15,10 +15,19 @@ constexpr std::string_view kNoName = "NO NAME";
 constexpr const char* kEsc = "\x1b";
 
 std::string CleanName(std::string_view name) {
-  std::string clean(name);
-  for (char& c : clean)
-    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = ' ';
-  return clean;
+  return BlankControlBytes(name);
+}
+
+// Boards expand at-codes when they show a bulletin: an at-sign of a caller's name is
+// followed by a blank so it cannot form one. A data file written before names were
+// cleaned may still hold control bytes, so those are blanked here too.
+std::string BulletinName(std::string_view name) {
+  std::string shown;
+  for (const char c : BlankControlBytes(name)) {
+    shown += c;
+    if (c == '@') shown += ' ';
+  }
+  return shown;
 }
 
 // 1-based position of the caller, 0 when not listed.
@@ -150,7 +159,7 @@ TopTenBulletins FormatTopTenBulletins(const TopTenList& list, std::string_view d
               yellow + doubleRule};
   for (size_t i = 1; i <= kEntries; ++i) {
     const TopTenEntry& entry = list.entries[i - 1];
-    const std::string text = SignedText(static_cast<int64_t>(i)) + ". " + entry.name;
+    const std::string text = SignedText(static_cast<int64_t>(i)) + ". " + BulletinName(entry.name);
     const std::string field = ScoreField(entry.score);
     // Entry 10's number has one digit more, so it starts a column earlier.
     const size_t start = i == kEntries ? 10 : 11;

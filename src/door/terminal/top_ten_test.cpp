@@ -75,6 +75,24 @@ TEST_F(TopTenTest, BulletinsByteForByte) {
   EXPECT_EQ(DataFile()[10], "-20 ,Negative Nancy");
 }
 
+// A name reaches the bulletins as text only: no terminal command (C0 controls, 8-bit
+// CSI) and no at-code a board would expand when it shows the file.
+TEST(TopTenListTest, BulletinsCarryNoCommandsFromANamesBytes) {
+  TopTenList list = ParseTopTenData(Data({"900,Old \x1B[2J@X@ Entry"}));
+  EnterBestScore(list,
+                 "Mal\x9B"
+                 "2J@0C@ory",
+                 800);
+  const TopTenBulletins out = FormatTopTenBulletins(list, "Quizmere", "01-02-2027");
+  for (const std::vector<std::string>* lines : {&out.plain, &out.ansi}) {
+    std::string text;
+    for (const std::string& line : *lines) text += line + "\n";
+    EXPECT_NE(text.find("Old  [2J@ X@  Entry"), std::string::npos) << text;
+    EXPECT_NE(text.find("Mal 2J@ 0C@ ory"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x9B'), std::string::npos);
+  }
+}
+
 TEST(TopTenListTest, UpdateRules) {
   const std::vector<std::string> start = Data({"900,Ann", "700,Bob", "500,Cy", "300,Di", "100,Ed",
                                                "90,Fay", "80,Gus", "70,Hal", "60,Ivy", "50,Jo"});
