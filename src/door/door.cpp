@@ -41,6 +41,8 @@ void HoldScreenUpdate(Door& door) {
 
 void SendScreenUpdate(Door& door) {
   door.screenUpdate.reset();
+  // The caller first; the sysop's watchers see the finished screen after.
+  door.screen.EndUpdate();
 }
 
 }  // namespace qzm
