@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/console_attach.h"
@@ -450,6 +452,72 @@ TEST_F(ConsoleShareTest, AnotherUserIsRefused) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(share->WatcherCount(), 0u);
+}
+
+TEST_F(ConsoleShareTest, ASocketPlantedByAnotherUserIsNeverBelieved) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
+  // A NODES that others can write, before any door repaired it.
+  ASSERT_EQ(::chmod(directory_.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(nodes_.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(nodes_.c_str(), 01777), 0);
+  const std::string planted = nodes_ + "/node-1.sock";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    planted.copy(address.sun_path, sizeof address.sun_path - 1);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 4) != 0)
+      ::_exit(3);
+    (void)!::write(ready[1], "r", 1);
+    // Whoever asks is told a story.
+    for (int i = 0; i < 4; ++i) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 3000) <= 0) break;
+      int peer = ::accept(fd, nullptr, nullptr);
+      const std::string frame = share::EncodeFrame(
+          Frame::Description, share::EncodeDescription({"7", "Sysop", "99", "Type your password"}));
+      (void)!::send(peer, frame.data(), frame.size(), MSG_NOSIGNAL);
+      ::close(peer);
+    }
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+
+  const std::vector<RunningNode> listed = ListRunningNodes(nodes_);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].answer, NodeAnswer::Untrusted);
+  EXPECT_EQ(listed[0].peerUid, 65534u);
+  EXPECT_EQ(listed[0].description.caller, "");
+  const std::vector<std::string> lines = NodeListingLines(listed, true);
+  EXPECT_NE(lines.back().find("served by user 65534"), std::string::npos) << lines.back();
+  RunningNode claimed = listed[0];
+  claimed.description.node = "7";
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(AttachToNode(claimed, err), 1);
+  std::rewind(err);
+  char said[200] = {};
+  EXPECT_NE(std::fgets(said, sizeof said, err), nullptr);
+  std::fclose(err);
+  EXPECT_NE(std::string(said).find("is served by user 65534, not the board's"), std::string::npos)
+      << said;
+  // A door starting there makes NODES its own; the planted socket is left for the sysop.
+  {
+    auto share = Open();
+    ASSERT_TRUE(share);
+    struct stat info {};
+    ASSERT_EQ(::stat(nodes_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 022, 0u);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
 }
 
 TEST(NodeListing, NamesAndRowsShowAsTheConsoleShowsThemWithinEightyColumns) {

@@ -43,28 +43,31 @@ std::vector<std::string> NodeListingLines(const std::vector<RunningNode>& nodes,
   if (nodes.empty()) return {"No node is running here."};
   std::vector<std::string> lines{"Node  Caller                     Left  Doing"};
   for (const RunningNode& node : nodes) {
-    // The socket's name is the door's own (node-PID.sock); shown plain, it fits.
-    const std::string socket = TerminalText(SocketName(node.socketPath), 40, utf8);
+    if (node.answer == NodeAnswer::Described) {
+      const share::NodeDescription& d = node.description;
+      lines.push_back(Column(d.node, kNodeColumns, utf8) + "  " +
+                      Column(d.caller, kCallerColumns, utf8) + "  " +
+                      Column(d.minutesLeft, kLeftColumns, utf8) + "  " +
+                      TerminalText(d.doing, kDoingColumns, utf8));
+      continue;
+    }
+    std::string why;
     switch (node.answer) {
-      case NodeAnswer::Described: {
-        const share::NodeDescription& d = node.description;
-        lines.push_back(Column(d.node, kNodeColumns, utf8) + "  " +
-                        Column(d.caller, kCallerColumns, utf8) + "  " +
-                        Column(d.minutesLeft, kLeftColumns, utf8) + "  " +
-                        TerminalText(d.doing, kDoingColumns, utf8));
-        break;
-      }
       case NodeAnswer::NotAnswering:
-        lines.push_back("?     " + socket + ": running, but not answering");
+        why = ": running, but not answering";
         break;
       case NodeAnswer::Full:
-        lines.push_back("?     " + socket + ": has as many watchers as it takes");
+        why = ": has as many watchers as it takes";
         break;
-      case NodeAnswer::Untrusted:
-        lines.push_back("?     " + socket + ": served by user " + std::to_string(node.peerUid) +
-                        ", not the board's; left out");
-        break;
+      default:
+        why = ": served by user " + std::to_string(node.peerUid) + ", not the board's; left out";
     }
+    // The socket's name is the door's own (node-PID.sock) unless someone else put it there.
+    const std::string lead = "?     ";
+    lines.push_back(lead +
+                    TerminalText(SocketName(node.socketPath),
+                                 kLineColumns - lead.size() - why.size(), utf8) +
+                    why);
   }
   return lines;
 }
