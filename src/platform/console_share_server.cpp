@@ -62,6 +62,7 @@ WatcherServer::~WatcherServer() {
   for (const Watcher& watcher : watchers_) ::close(watcher.fd);
   if (reserve_ >= 0) ::close(reserve_);
   if (listener_ >= 0) ::close(listener_);
+  ::close(serverWake_);
 }
 
 void WatcherServer::Wake() {

@@ -44,8 +44,8 @@ struct SharedConsole {
 
 class WatcherServer {
  public:
-  // Takes the listener; doorWake and serverWake are the two sides' event descriptors
-  // (the door reads doorWake, the server serverWake).
+  // Takes the listener and serverWake; doorWake and serverWake are the two sides' event
+  // descriptors (the door reads doorWake and keeps it, the server reads serverWake).
   WatcherServer(SharedConsole& shared, ShareLimits limits, int listener, int doorWake,
                 int serverWake);
   ~WatcherServer();

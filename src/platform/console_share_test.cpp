@@ -185,7 +185,13 @@ class ConsoleShareTest : public testing::Test {
   std::vector<int> opened_;
 };
 
+size_t OpenDescriptors() {
+  return static_cast<size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
 TEST_F(ConsoleShareTest, AWatcherSeesTheScreenDescribesTheNodeAndTypes) {
+  const size_t descriptors = OpenDescriptors();
   auto share = Open();
   ASSERT_TRUE(share);
   share->SetDescriber([] { return share::NodeDescription{"1", "Mira Holt", "44", "menu"}; });
@@ -229,6 +235,7 @@ TEST_F(ConsoleShareTest, AWatcherSeesTheScreenDescribesTheNodeAndTypes) {
   const std::string path = share->SocketPath();
   share.reset();
   EXPECT_FALSE(fs::exists(path)) << "the socket is removed when the door ends";
+  EXPECT_EQ(OpenDescriptors(), descriptors) << "the share left descriptors open";
 }
 
 TEST_F(ConsoleShareTest, TheSocketIsServedWhileTheDoorDoesSomethingElse) {
@@ -350,10 +357,7 @@ TEST_F(ConsoleShareTest, AFloodOfConnectionsNeverTakesTheDoorsDescriptors) {
   auto share = Open();
   ASSERT_TRUE(share);
   share->SetDescriber([] { return share::NodeDescription{"2", "Mira Holt", "44", "menu"}; });
-  auto descriptors = [] {
-    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
-  };
-  const auto before = descriptors();
+  const size_t before = OpenDescriptors();
   std::vector<int> flood;
   for (int i = 0; i < 1100; ++i) {
     NodeConnection c = ConnectToNode(share->SocketPath());
@@ -362,7 +366,7 @@ TEST_F(ConsoleShareTest, AFloodOfConnectionsNeverTakesTheDoorsDescriptors) {
   }
   EXPECT_GT(flood.size(), 1000u);
   // The door itself holds its eight and no more.
-  EXPECT_LE(descriptors() - before, static_cast<long>(flood.size()) + 8 + 2);
+  EXPECT_LE(OpenDescriptors() - before, flood.size() + 8 + 2);
   for (int fd : flood) ::close(fd);
   EXPECT_TRUE(WaitForCount(*share, 0));
   EXPECT_EQ(ListRunningNodes(nodes_).at(0).description.node, "2");
