@@ -74,6 +74,20 @@ class RawWatcher {
   LocalScreen screen_;
 };
 
+// The sysop's terminal stops (a stuck ssh session) until Resume, and goes on at the latest
+// when the test ends, whatever failed: a stopped process outlives the pane's hang-up.
+class StoppedWatcher {
+ public:
+  explicit StoppedWatcher(pid_t pid) : pid_(pid) { EXPECT_EQ(::kill(pid_, SIGSTOP), 0); }
+  ~StoppedWatcher() { Resume(); }
+  StoppedWatcher(const StoppedWatcher&) = delete;
+  StoppedWatcher& operator=(const StoppedWatcher&) = delete;
+  void Resume() const { ::kill(pid_, SIGCONT); }
+
+ private:
+  pid_t pid_;
+};
+
 class AttachTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -250,13 +264,13 @@ TEST_F(AttachTest, AWatcherStaysThroughAWholeGameShowingWhatTheConsoleShows) {
   ASSERT_NO_FATAL_FAILURE(Expect("Sysop CHAT ended at"));
   // The sysop's terminal falls behind for a moment (well within the drop time) while the
   // last answers and the standings are drawn.
-  ASSERT_EQ(::kill(WatcherPid(), SIGSTOP), 0);
+  const StoppedWatcher stop(WatcherPid());
   line_->Type("23412");
   ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
   line_->Type("\r");
   ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
   ::poll(nullptr, 0, 1000);
-  ASSERT_EQ(::kill(WatcherPid(), SIGCONT), 0);
+  stop.Resume();
   std::vector<std::string> shown;
   std::vector<std::string> watched;
   for (int look = 0; look < 100; ++look) {
@@ -277,7 +291,7 @@ TEST_F(AttachTest, AWatcherThatStopsReadingIsDroppedAndSaysSo) {
   ASSERT_NO_FATAL_FAILURE(StartDoor());
   ASSERT_NO_FATAL_FAILURE(Attach());
   // The sysop's terminal stops (a stuck ssh session); the caller plays on meanwhile.
-  ASSERT_EQ(::kill(WatcherPid(), SIGSTOP), 0);
+  const StoppedWatcher stop(WatcherPid());
   const auto stopped = std::chrono::steady_clock::now();
   for (int i = 0; i < 30; ++i) {
     line_->Type("r");
@@ -288,7 +302,7 @@ TEST_F(AttachTest, AWatcherThatStopsReadingIsDroppedAndSaysSo) {
     ::poll(nullptr, 0, 100);
   line_->Type("r");
   ASSERT_NO_FATAL_FAILURE(Expect(kMenuPrompt));
-  ASSERT_EQ(::kill(WatcherPid(), SIGCONT), 0);
+  stop.Resume();
   ASSERT_TRUE(pane_->WaitForSignal("detached"));
   EXPECT_FALSE(pane_->WaitFor("qzm: node 3 dropped this watcher: not reading").empty());
   line_->Type("q");
