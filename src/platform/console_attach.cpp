@@ -69,6 +69,14 @@ bool TerminalSpeaksUtf8() {
   return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
+// What the sysop typed, said back: a name of the sysop's own system, in its encoding,
+// with only the controls taken out.
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
 struct Asking {
   RunningNode node;
   int fd = -1;
@@ -199,7 +207,7 @@ int RunAttachCommand(const AttachCommand& command) {
     for (const std::string& line : NodeListingLines(nodes, utf8)) std::printf("%s\n", line.c_str());
     if (!nodes.empty())
       std::printf("Watch one with: qzm --attach %s --node N\n",
-                  TerminalText(command.doorDirectory, 200, utf8).c_str());
+                  Printable(command.doorDirectory).c_str());
     return 0;
   }
   size_t silent = 0;
@@ -208,9 +216,8 @@ int RunAttachCommand(const AttachCommand& command) {
       return AttachToNode(node, stderr);
     if (node.answer != NodeAnswer::Described) ++silent;
   }
-  std::fprintf(stderr, "qzm: node %s is not running in %s",
-               TerminalText(*command.node, 20, utf8).c_str(),
-               TerminalText(command.doorDirectory, 200, utf8).c_str());
+  std::fprintf(stderr, "qzm: node %s is not running in %s", Printable(*command.node).c_str(),
+               Printable(command.doorDirectory).c_str());
   if (silent > 0) std::fprintf(stderr, " (%zu node(s) did not say which they are)", silent);
   std::fprintf(stderr, "\n");
   return 1;
