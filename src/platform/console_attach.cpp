@@ -59,8 +59,10 @@ struct TrustedUsers {
 };
 
 TrustedUsers TrustedFor(const std::string& nodesDirectory) {
+  // The directory NODES is named in, not where a NODES that is a link leads.
+  std::string doorDirectory = std::filesystem::path(nodesDirectory).parent_path().string();
+  if (doorDirectory.empty()) doorDirectory = ".";
   struct stat info {};
-  const std::string doorDirectory = nodesDirectory + "/..";
   return {::stat(doorDirectory.c_str(), &info) == 0 ? info.st_uid : ::geteuid()};
 }
 
