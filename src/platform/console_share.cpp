@@ -121,8 +121,9 @@ void ConsoleShare::Publish() {
 }
 
 void ConsoleShare::Service(std::deque<std::string>& keys) {
-  if (!shared_.doorWoken.load()) return;
-  shared_.doorWoken = false;
+  // A plain load first: this runs before every print.
+  if (!shared_.doorWoken.load(std::memory_order_relaxed) || !shared_.doorWoken.exchange(false))
+    return;
   uint64_t count = 0;
   [[maybe_unused]] ssize_t n = ::read(doorWake_, &count, sizeof count);
   std::lock_guard lock(shared_.mutex);

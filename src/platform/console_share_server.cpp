@@ -75,7 +75,11 @@ void WatcherServer::Stop() {
 }
 
 void WatcherServer::WakeDoor() {
-  if (!shared_.doorWoken.exchange(true)) Signal(doorWake_);
+  // The descriptor first, then the flag: the door drains the descriptor only once it
+  // sees the flag, so a flag seen before the write could leave the descriptor readable
+  // with nobody to drain it, and the door's waits would spin.
+  Signal(doorWake_);
+  shared_.doorWoken = true;
 }
 
 void WatcherServer::Run() {

@@ -160,12 +160,15 @@ class ConsoleShareTest : public testing::Test {
     ASSERT_EQ(::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(frame.size()));
   }
-  // The keys the watchers typed, once the door has been woken for them.
+  // The keys the watchers typed, as the door takes them when it wakes, within waitMs.
   std::deque<std::string> Keys(ConsoleShare& share, int waitMs = 300) {
     std::deque<std::string> keys;
-    pollfd p{share.ReadableFd(), POLLIN, 0};
-    ::poll(&p, 1, waitMs);
-    share.Service(keys);
+    const auto until = Clock::now() + std::chrono::milliseconds(waitMs);
+    while (keys.empty() && Clock::now() < until) {
+      pollfd p{share.ReadableFd(), POLLIN, 0};
+      ::poll(&p, 1, 10);
+      share.Service(keys);
+    }
     return keys;
   }
   // The door draws and finishes a screen update.
