@@ -25,11 +25,6 @@ bool FillAddress(const std::string& path, sockaddr_un& address) {
 
 }  // namespace
 
-bool FitsSocketAddress(const std::string& path) {
-  sockaddr_un address;
-  return FillAddress(path, address);
-}
-
 std::vector<std::string> NodeSockets(const std::string& directory) {
   std::vector<std::string> sockets;
   std::error_code error;

@@ -39,7 +39,4 @@ void RemoveStaleSockets(const std::string& directory);
 // The user at the other end of a connected UNIX socket.
 std::optional<uid_t> PeerUid(int fd);
 
-// Whether a socket name fits a socket address.
-bool FitsSocketAddress(const std::string& path);
-
 }  // namespace qzm
