@@ -21,7 +21,9 @@ TmuxPane::TmuxPane(const std::string& directory, Deadline deadline)
 }
 
 TmuxPane::~TmuxPane() {
-  if (started_) Tmux({"kill-server"});
+  // A deadline of its own: a test that ran out of time must still take its server down.
+  if (started_)
+    RunTool({"tmux", "-S", socket_, "-f", configuration_, "kill-server"}, SecondsFromNow(5));
 }
 
 bool TmuxPane::Available() {
