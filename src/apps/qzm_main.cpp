@@ -8,6 +8,7 @@
 #include "door/door.h"
 #include "door/door_working_directory.h"
 #include "door/launch_options.h"
+#include "door/supervision/error_log.h"
 #include "door/supervision/node_description.h"
 #include "game/door_directory_setup.h"
 #include "game/game.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
   door.events.hangUpRequested = [&signals] { return signals.HangUpRequested(); };
   door.events.hangUpFd = signals.Fd();
   if (services.share) services.share->SetDescriber([&door] { return DescribeNode(door); });
+  if (!services.shareError.empty())
+    ReportToBoard(door, "the console is not offered to qzm --attach: " + services.shareError);
   if (services.console) {
     ConsoleRenderer& console = *services.console;
     door.runShell = [&console] {

@@ -45,6 +45,8 @@ void SendScreenUpdate(Door& door) {
   // The caller's bytes first: the sysop's screen can wait the moment the caller's cannot.
   door.screenUpdate.reset();
   door.screen.Present();
+  // The caller first; the sysop's watchers see the finished screen after.
+  door.screen.EndUpdate();
 }
 
 void PresentLocalScreen(Door& door) {

@@ -8,19 +8,14 @@
 #include <vector>
 
 #include "platform/console_share_protocol.h"
+#include "platform/node_listing.h"
 
 namespace qzm {
 
-struct RunningNode {
-  std::string socketPath;
-  share::NodeDescription description;
-};
-
-// Asks every door listening in the NODES directory who it is; doors that do not answer
-// within a second are left out.
+// Asks every door listening in the NODES directory who it is, all at once; a door that
+// does not answer within a second is listed as alive but not answering. Only a door of
+// the sysop's own user, root, or the door directory's owner is believed.
 std::vector<RunningNode> ListRunningNodes(const std::string& nodesDirectory);
-// The listing as the sysop reads it, one line per node under a heading.
-std::vector<std::string> NodeListingLines(const std::vector<RunningNode>& nodes);
 
 // `--attach [DIR] [--node N]`: the door directory (default: the current one) and the node
 // to watch (none: list the nodes). Nothing when the arguments do not ask to attach.
@@ -36,8 +31,9 @@ int RunAttachCommand(const AttachCommand& command);
 // Ctrl-] leaves the node, as telnet clients use it.
 inline constexpr char32_t kDetachKey = 0x1D;
 
-// Shows the node's console on the controlling terminal until the sysop detaches or the
-// door ends. Gives the program's status; messages go to err.
+// Shows the node's console on the controlling terminal until the sysop detaches, the
+// door ends or drops this watcher. Gives the program's status; messages, saying which of
+// them it was, go to err.
 int AttachToNode(const RunningNode& node, std::FILE* err);
 
 }  // namespace qzm

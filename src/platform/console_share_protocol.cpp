@@ -5,7 +5,7 @@
 namespace qzm::share {
 
 namespace {
-constexpr size_t kHeader = 5;
+constexpr size_t kHeader = kFrameHeader;
 constexpr size_t kCells = static_cast<size_t>(LocalScreen::kRows) * LocalScreen::kColumns;
 constexpr size_t kScreenPayload = kCells * 2 + 3;
 
@@ -16,6 +16,7 @@ bool KnownFrame(char type) {
     case Frame::Keys:
     case Frame::Description:
     case Frame::Screen:
+    case Frame::Bye:
       return true;
   }
   return false;
@@ -49,7 +50,7 @@ std::string EncodeFrame(Frame type, std::string_view payload) {
   return frame;
 }
 
-std::optional<DecodedFrame> TakeFrame(std::string& buffer, bool& error) {
+std::optional<DecodedFrame> TakeFrame(std::string& buffer, bool& error, uint32_t maxPayload) {
   error = false;
   if (buffer.empty()) return std::nullopt;
   if (!KnownFrame(buffer[0])) {
@@ -60,7 +61,7 @@ std::optional<DecodedFrame> TakeFrame(std::string& buffer, bool& error) {
   uint32_t length = 0;
   for (size_t i = 0; i < 4; ++i)
     length |= static_cast<uint32_t>(static_cast<uint8_t>(buffer[1 + i])) << (8 * i);
-  if (length > kMaxPayload) {
+  if (length > maxPayload) {
     error = true;
     return std::nullopt;
   }
@@ -70,19 +71,49 @@ std::optional<DecodedFrame> TakeFrame(std::string& buffer, bool& error) {
   return frame;
 }
 
-std::string EncodeScreen(const LocalScreen& screen) {
+std::vector<std::string> EncodeKeyFrames(std::string_view keys) {
+  std::vector<std::string> frames;
   std::string payload;
-  payload.reserve(kScreenPayload);
-  for (int row = 1; row <= LocalScreen::kRows; ++row) {
-    for (int column = 1; column <= LocalScreen::kColumns; ++column) {
-      const ScreenCell& cell = screen.CellAt(row, column);
-      payload += static_cast<char>(cell.ch);
-      payload += static_cast<char>(cell.attr);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const size_t length = keys[i] == '\0' && i + 1 < keys.size() ? 2 : 1;
+    if (payload.size() + length > kMaxWatcherPayload) {
+      frames.push_back(EncodeFrame(Frame::Keys, payload));
+      payload.clear();
+    }
+    payload.append(keys.substr(i, length));
+    i += length - 1;
+  }
+  if (!payload.empty()) frames.push_back(EncodeFrame(Frame::Keys, payload));
+  return frames;
+}
+
+std::vector<std::string> DecodeKeys(std::string_view payload) {
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < payload.size(); ++i) {
+    if (payload[i] != '\0') {
+      keys.emplace_back(1, payload[i]);
+    } else if (i + 1 < payload.size()) {
+      keys.emplace_back(payload.substr(i, 2));
+      ++i;
     }
   }
-  payload += static_cast<char>(screen.CursorRow());
-  payload += static_cast<char>(screen.CursorColumn());
-  payload += static_cast<char>(screen.CursorVisible() ? 1 : 0);
+  return keys;
+}
+
+std::string EncodeScreen(const LocalScreen& screen) {
+  // Made once per screen update even while the door is busiest: straight into place.
+  std::string payload(kScreenPayload, '\0');
+  size_t at = 0;
+  for (int row = 1; row <= LocalScreen::kRows; ++row) {
+    for (int column = 1; column <= LocalScreen::kColumns; ++column, at += 2) {
+      const ScreenCell& cell = screen.CellAt(row, column);
+      payload[at] = static_cast<char>(cell.ch);
+      payload[at + 1] = static_cast<char>(cell.attr);
+    }
+  }
+  payload[at] = static_cast<char>(screen.CursorRow());
+  payload[at + 1] = static_cast<char>(screen.CursorColumn());
+  payload[at + 2] = static_cast<char>(screen.CursorVisible() ? 1 : 0);
   return payload;
 }
 

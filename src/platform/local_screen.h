@@ -70,6 +70,12 @@ class LocalScreen {
   // A second onlooker, called after the presenter: the node's shared console.
   void SetMirror(std::function<void(const LocalScreen&)> mirror) { mirror_ = std::move(mirror); }
   void Present();
+  // Told when the door is about to wait: what it drew since the last wait is one whole
+  // screen update.
+  void SetUpdateEnd(std::function<void()> updateEnd) { updateEnd_ = std::move(updateEnd); }
+  void EndUpdate() {
+    if (updateEnd_) updateEnd_();
+  }
   // The renderer's bell, rung by each BEL written; the count is for tests.
   void SetBell(std::function<void()> bell) { bell_ = std::move(bell); }
   int BellsRung() const { return bellsRung_; }
@@ -92,6 +98,7 @@ class LocalScreen {
   bool dirty_ = true;
   std::function<void(const LocalScreen&)> presenter_;
   std::function<void(const LocalScreen&)> mirror_;
+  std::function<void()> updateEnd_;
   std::function<void()> bell_;
   int bellsRung_ = 0;
   // The console driver's parser state survives between writes.

@@ -106,10 +106,12 @@ RealServices::RealServices(const ServiceChoice& choice)
   } else {
     keyboard = std::make_unique<NoKeyboard>();
   }
-  if (!choice.shareDirectory.empty()) share = ConsoleShare::Open(choice.shareDirectory, screen);
+  if (!choice.shareDirectory.empty())
+    share = ConsoleShare::Open(choice.shareDirectory, screen, shareError);
   if (share) {
     keyboard = std::make_unique<SharedKeyboard>(std::move(keyboard), *share);
-    screen.SetMirror([this](const LocalScreen&) { share->Publish(); });
+    screen.SetMirror([this](const LocalScreen&) { share->ScreenChanged(); });
+    screen.SetUpdateEnd([this] { share->Publish(); });
   }
 }
 
@@ -122,6 +124,7 @@ void RealServices::CloseConsole() {
 
 RealServices::~RealServices() {
   screen.SetMirror(nullptr);
+  screen.SetUpdateEnd(nullptr);
   keyboard.reset();
   share.reset();
   if (console) console->Detach();

@@ -61,6 +61,8 @@ class RealServices {
   std::unique_ptr<ConsoleRenderer> console;
   // Kept whether or not the console is drawn; nothing when it could not listen.
   std::unique_ptr<ConsoleShare> share;
+  // Why the console is not offered to the sysop's other terminals; empty when it is.
+  std::string shareError;
   std::unique_ptr<LocalKeyboard> keyboard;
 };
 

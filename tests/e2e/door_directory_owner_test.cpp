@@ -120,7 +120,11 @@ TEST(DoorDirectoryOwnerTest, FileTheBoardsUserMayNotWriteIsNamedWithItsOwnerBefo
       if (status != 1) return "the door did not end with 1: " + error.Text();
       if (line.Received().find("to Continue") != std::string::npos)
         return "the welcome was shown: " + line.Tail();
-      const std::string report = error.Text();
+      std::string report = error.Text();
+      // A NODES/ of another user also keeps the console off qzm --attach, said on a line
+      // of its own; the refusal is still the one line that follows.
+      const std::string console = "qzm: the console is not offered to qzm --attach: ";
+      if (report.rfind(console, 0) == 0) report.erase(0, report.find('\n') + 1);
       const bool named = report.find(c.refused) != std::string::npos &&
                          report.find("Permission denied (error 70") != std::string::npos &&
                          report.find("the door's user (nobody) may not") != std::string::npos &&

@@ -266,6 +266,9 @@ std::string DoorInput(Door& door, int maxLength, float timeout, int foreground,
   InputCall call{door,       maxLength,  std::fabs(static_cast<double>(timeout)),
                  foreground, background, door.clock.SecondsSinceMidnight()};
   call.resumptions = door.events.Resumptions();
+  // The screen asking for this input is complete: it goes to the caller, and then to the
+  // sysop's watchers, even when keys typed ahead mean the door never comes to wait.
+  SendScreenUpdate(door);
 
   for (;;) {
     ServiceEvents(door);
