@@ -162,13 +162,15 @@ void CheckBulletinPaths(const Game& game) {
   const GameSettings& settings = game.settings;
   std::vector<std::string> bulletins = {settings.bulletinPath};
   if (!AtCodeVariant(settings)) bulletins.push_back(settings.plainBulletinPath);
-  const std::vector<std::string> own = OwnFiles(game);
+  const std::vector<std::string> ownFiles = OwnFiles(game);
+  std::vector<FileIdentity> own;
+  for (const std::string& file : ownFiles) own.emplace_back(file);
   for (const std::string& bulletin : bulletins) {
-    const std::string path = ResolveFileName(bulletin);
-    for (const std::string& file : own) {
-      if (NamesSameFile(path, file))
+    const FileIdentity path(ResolveFileName(bulletin));
+    for (size_t k = 0; k < own.size(); ++k) {
+      if (path.SameFileAs(own[k]))
         throw RuntimeFault(kBadFileName, __LINE__, bulletin,
-                           "a bulletin path may not name the door's own file " + file);
+                           "a bulletin path may not name the door's own file " + ownFiles[k]);
     }
   }
 }

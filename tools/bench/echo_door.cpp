@@ -1,6 +1,7 @@
 // The yardstick of scripts/bench-reply: the plainest door there is. It waits for a key
-// with poll() and answers every read with the same reply, in one write.
-// Usage: echo_door REPLY_FILE (--device PATH | --connect HOST:PORT)
+// with poll() and answers every read with the same reply, in one write; with --first it
+// also sends the reply as soon as the line is open (the start-up bench's yardstick).
+// Usage: echo_door REPLY_FILE (--device PATH | --connect HOST:PORT) [--first]
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -51,8 +52,10 @@ int Connect(const std::string& hostAndPort) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: echo_door REPLY_FILE (--device PATH | --connect HOST:PORT)\n", stderr);
+  const bool first = argc == 5 && std::string(argv[4]) == "--first";
+  if (argc != 4 && !first) {
+    std::fputs("usage: echo_door REPLY_FILE (--device PATH | --connect HOST:PORT) [--first]\n",
+               stderr);
     return 2;
   }
   std::ifstream file(argv[1], std::ios::binary);
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
     std::perror("echo_door");
     return 1;
   }
+  if (first && ::write(fd, reply.data(), reply.size()) < 0) return 0;
   for (;;) {
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, -1) < 0) continue;
