@@ -1,6 +1,7 @@
 // The yardstick of scripts/bench-reply: the plainest door there is. It waits for a key
 // with poll() and answers every read with the same reply, in one write; with --first it
-// also sends the reply as soon as the line is open (the start-up bench's yardstick).
+// also sends the reply as soon as the line is open (the start-up bench's yardstick). A Q
+// among the keys is the last one: the reply goes out and the door ends (the exit bench's).
 // Usage: echo_door REPLY_FILE (--device PATH | --connect HOST:PORT) [--first]
 #include <fcntl.h>
 #include <netdb.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -74,5 +76,7 @@ int main(int argc, char** argv) {
     const ssize_t n = ::read(fd, keys, sizeof keys);
     if (n <= 0) return 0;
     if (::write(fd, reply.data(), reply.size()) < 0) return 0;
+    if (std::string_view(keys, static_cast<size_t>(n)).find('Q') != std::string_view::npos)
+      return 0;
   }
 }
