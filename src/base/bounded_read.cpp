@@ -12,6 +12,12 @@
 
 namespace qzm {
 
+namespace {
+// What is asked for at a time where the size is not known beforehand (a pipe, a FIFO),
+// and after a regular file turned out longer than it was.
+constexpr size_t kPipeChunk = 16384;
+}  // namespace
+
 std::string ReadFileAtMost(const std::string& path, size_t limit) {
   const int fd = OpenRegularFile(path, O_RDONLY);
   struct stat info {};
@@ -21,10 +27,16 @@ std::string ReadFileAtMost(const std::string& path, size_t limit) {
     FileFault(kPathFileAccessError, path,
               static_cast<uint64_t>(info.st_size) > limit ? EFBIG : err);
   }
+  // Read straight into the string: a regular file asks for its size and one byte more,
+  // so that one read takes it whole and its shortness shows the end; no buffer on the
+  // stack, whose pages would stay dirty for the rest of the session.
+  const bool regular = S_ISREG(info.st_mode);
+  size_t room = regular ? static_cast<size_t>(info.st_size) + 1 : kPipeChunk;
   std::string content;
-  char buffer[65536];
+  size_t filled = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    content.resize(filled + room);
+    const ssize_t n = ::read(fd, content.data() + filled, room);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int err = errno;
@@ -32,12 +44,15 @@ std::string ReadFileAtMost(const std::string& path, size_t limit) {
       FileFault(FaultNumberForErrno(err), path, err);
     }
     if (n == 0) break;
-    content.append(buffer, static_cast<size_t>(n));
-    if (content.size() > limit) {
+    filled += static_cast<size_t>(n);
+    if (filled > limit) {
       ::close(fd);
       FileFault(kPathFileAccessError, path, EFBIG);
     }
+    if (regular && static_cast<size_t>(n) < room) break;
+    room = kPipeChunk;
   }
+  content.resize(filled);
   ::close(fd);
   return content;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "base/text.h"
 
@@ -16,22 +17,35 @@ bool PathExists(const std::string& path) {
 }
 
 bool NamesSameFile(const std::string& first, const std::string& second) {
-  if (first.empty() || second.empty()) return false;
-  struct stat a {
-  }, b{};
-  if (::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0)
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-  const auto resolved = [](const std::string& path) -> std::optional<std::filesystem::path> {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error) return std::nullopt;
-    std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
-    if (error) return std::nullopt;
-    return canonical;
-  };
-  const std::optional<std::filesystem::path> one = resolved(first);
-  const std::optional<std::filesystem::path> other = resolved(second);
-  return one && other && *one == *other;
+  return FileIdentity(first).SameFileAs(FileIdentity(second));
+}
+
+FileIdentity::FileIdentity(std::string path) : path_(std::move(path)) {
+  struct stat info {};
+  if (path_.empty() || ::stat(path_.c_str(), &info) != 0) return;
+  exists_ = true;
+  device_ = static_cast<uint64_t>(info.st_dev);
+  inode_ = static_cast<uint64_t>(info.st_ino);
+}
+
+bool FileIdentity::SameFileAs(const FileIdentity& other) const {
+  if (path_.empty() || other.path_.empty()) return false;
+  if (exists_ && other.exists_) return device_ == other.device_ && inode_ == other.inode_;
+  const std::optional<std::string>& one = Resolved();
+  const std::optional<std::string>& two = other.Resolved();
+  return one && two && *one == *two;
+}
+
+// The path with links followed and "." and ".." taken out, also for a file not made yet.
+const std::optional<std::string>& FileIdentity::Resolved() const {
+  if (resolvedYet_) return resolved_;
+  resolvedYet_ = true;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path_, error);
+  if (error) return resolved_;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+  if (!error) resolved_ = canonical.string();
+  return resolved_;
 }
 
 std::optional<std::string> FindFileIgnoringCase(const std::string& path) {

@@ -190,6 +190,34 @@ TEST_F(FilesTest, SyncedWritesRenamesAndRemovals) {
   EXPECT_FALSE(RemoveFile(Path("b")));
 }
 
+// A regular file is read in one go sized by its length, and still whole when longer.
+TEST_F(FilesTest, ReadFileAtMostTakesFilesAndDevicesWholeUpToTheLimit) {
+  std::string big(100000, 'x');
+  for (size_t k = 0; k < big.size(); k += 7) big[k] = static_cast<char>('a' + k % 26);
+  struct Case {
+    const char* name;
+    std::string content;
+    size_t limit;
+    int fault;
+  } kCases[] = {
+      {"empty", "", 10, 0},
+      {"small", "DOOR\r\n", 6, 0},
+      {"over the limit by one", "DOOR\r\n", 5, kPathFileAccessError},
+      {"larger than a read at a time", big, big.size(), 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteTextFile(Path("f"), c.content, WriteMode::Replace);
+    std::string got;
+    EXPECT_EQ(FaultOf([&] { got = ReadFileAtMost(Path("f"), c.limit); }), c.fault);
+    if (!c.fault) {
+      EXPECT_EQ(got, c.content);
+    }
+  }
+  // A device has no length to go by: read in pieces, and stopped at the limit.
+  EXPECT_EQ(FaultOf([] { ReadFileAtMost("/dev/zero", 40000); }), kPathFileAccessError);
+}
+
 TEST_F(FilesTest, NamesSameFileSeesThroughLinksDotsAndHardLinks) {
   std::filesystem::create_directory(Path("sub"));
   WriteTextFile(Path("MASTER.DAT"), "x", WriteMode::Replace);

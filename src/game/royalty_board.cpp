@@ -172,24 +172,28 @@ void CheckBulletinPaths(const Game& game) {
   const GameSettings& settings = game.settings;
   std::vector<std::string> bulletins = {settings.bulletinPath};
   if (!AtCodeVariant(settings)) bulletins.push_back(settings.plainBulletinPath);
-  const std::vector<std::string> own = OwnFiles(game);
-  for (size_t k = 0; k < bulletins.size(); ++k) {
-    const std::string& bulletin = bulletins[k];
+  const std::vector<std::string> ownFiles = OwnFiles(game);
+  // Each of the door's files is looked up once, however many bulletins are held to it.
+  std::vector<FileIdentity> own;
+  for (const std::string& file : ownFiles) own.emplace_back(file);
+  for (size_t b = 0; b < bulletins.size(); ++b) {
+    const std::string& bulletin = bulletins[b];
     if (Trim(bulletin).empty())
       throw RuntimeFault(
           kBadFileName, __LINE__, ParseCommandLine(game.door.commandLine).configPath,
-          "line " + NumberText(static_cast<int64_t>(k) + 8) + " names no bulletin file");
-    const std::string path = ResolveFileName(bulletin);
+          "line " + NumberText(static_cast<int64_t>(b) + 8) + " names no bulletin file");
+    const std::string resolved = ResolveFileName(bulletin);
     // Written by replacing what is there: never a device, a FIFO, a socket, a folder.
-    if (std::optional<std::string> what = OtherThanRegularFile(path))
+    if (std::optional<std::string> what = OtherThanRegularFile(resolved))
       throw RuntimeFault(kBadFileName, __LINE__, bulletin,
                          "a bulletin path must name a regular file or a new name in an existing "
                          "directory, not " +
                              *what);
-    for (const std::string& file : own) {
-      if (NamesSameFile(path, file))
+    const FileIdentity path(resolved);
+    for (size_t k = 0; k < own.size(); ++k) {
+      if (path.SameFileAs(own[k]))
         throw RuntimeFault(kBadFileName, __LINE__, bulletin,
-                           "a bulletin path may not name the door's own file " + file);
+                           "a bulletin path may not name the door's own file " + ownFiles[k]);
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include "base/date_time_text.h"
 #include "base/file_lookup.h"
+#include "base/freed_memory.h"
 #include "base/number_text.h"
 #include "base/text.h"
 #include "base/text_file.h"
@@ -61,6 +62,8 @@ void PlayGame(Game& game) {
   ShowWelcomeScreen(game);
   OfferInstructions(game);
   LogGameStart(game);
+  // The start-up is over: what it freed need not stay in the node while the caller plays.
+  ReturnFreedMemory();
   CategoryMenu(game);
   FillQuestionOrder(game);
   ShuffleQuestionOrder(game);

@@ -1,8 +1,10 @@
 #include "platform/output_leaving.h"
 
 #include <linux/sockios.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -16,7 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class LineKind { Socket, Pipe, PseudoTerminal, Terminal, Other };
+enum class LineKind { Socket, TcpSocket, Pipe, PseudoTerminal, Terminal, Other };
 
 // The device majors of the pseudo-terminals' slave ends (UNIX 98 ptys).
 constexpr unsigned kFirstPtySlaveMajor = 136;
@@ -25,7 +27,13 @@ constexpr unsigned kLastPtySlaveMajor = 143;
 LineKind KindOf(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return LineKind::Other;
-  if (S_ISSOCK(st.st_mode)) return LineKind::Socket;
+  if (S_ISSOCK(st.st_mode)) {
+    int protocol = 0;
+    socklen_t size = sizeof protocol;
+    const bool tcp =
+        ::getsockopt(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &size) == 0 && protocol == IPPROTO_TCP;
+    return tcp ? LineKind::TcpSocket : LineKind::Socket;
+  }
   if (S_ISFIFO(st.st_mode)) return LineKind::Pipe;
   if (!S_ISCHR(st.st_mode) || !::isatty(fd)) return LineKind::Other;
   const unsigned deviceMajor = major(st.st_rdev);
@@ -34,12 +42,18 @@ LineKind KindOf(int fd) {
              : LineKind::Terminal;
 }
 
-// Bytes written that have not left yet; 0 when the line cannot say.
+// Bytes written that have not left yet; 0 when the line cannot say. A local socket's
+// queue holds what its reader has not taken yet. A TCP socket's holds also what is sent
+// but not yet acknowledged, and the acknowledgement tells nothing about whether the far
+// program read it: once sent, the kernel sees it through after the door is gone, so only
+// the bytes not sent yet are waited for, and not the far end's delayed acknowledgement
+// (40 ms on every exit).
 int Queued(int fd, LineKind kind) {
   int queued = 0;
-  const unsigned long request = kind == LineKind::Socket ? SIOCOUTQ
-                                : kind == LineKind::Pipe ? FIONREAD
-                                                         : TIOCOUTQ;
+  const unsigned long request = kind == LineKind::TcpSocket ? SIOCOUTQNSD
+                                : kind == LineKind::Socket  ? SIOCOUTQ
+                                : kind == LineKind::Pipe    ? FIONREAD
+                                                            : TIOCOUTQ;
   if (::ioctl(fd, request, &queued) != 0) return 0;
   return queued;
 }

@@ -16,11 +16,12 @@ inline constexpr std::chrono::milliseconds kPseudoTerminalLinger{150};
 // The longest wait on a line that can tell when its output has left.
 inline constexpr std::chrono::seconds kOutputLeavingLimit{1};
 
-// Waits until what was written to fd has left: a socket's send queue or a pipe empty,
-// a serial terminal's output queue sent (at most kOutputLeavingLimit), on a
-// pseudo-terminal until kPseudoTerminalLinger after lastWrite. Returns at once when
-// hangUpFd (-1 for none) becomes readable or the line goes: a caller who is gone is
-// not waited for. False when output is still queued at the end of the wait.
+// Waits until what was written to fd has left: a local socket's or a pipe's queue read,
+// a TCP socket's output sent (not necessarily acknowledged), a serial terminal's output
+// queue sent (at most kOutputLeavingLimit), on a pseudo-terminal until
+// kPseudoTerminalLinger after lastWrite. Returns at once when hangUpFd (-1 for none)
+// becomes readable or the line goes: a caller who is gone is not waited for. False when
+// output is still queued at the end of the wait.
 bool AwaitOutputLeaving(int fd, int hangUpFd, std::chrono::steady_clock::time_point lastWrite);
 
 }  // namespace qzm

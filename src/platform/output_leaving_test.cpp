@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -30,6 +32,26 @@ Line SocketLine() {
   int fds[2];
   EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
   return {fds[0], fds[1]};
+}
+
+// A TCP connection on the loopback address, the door's end with Nagle off as qzm's.
+Line TcpLine() {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(::listen(listener, 1), 0);
+  EXPECT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const int peer = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  EXPECT_EQ(::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int door = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  ::close(listener);
+  int on = 1;
+  ::setsockopt(door, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  ::setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  return {door, peer};
 }
 
 Line PipeLine() {
@@ -97,6 +119,29 @@ TEST(OutputLeavingTest, ALineThatTellsIsWaitedForUntilItsOutputIsReadOrALimit) {
       EXPECT_LT(waited.took, kOutputLeavingLimit + milliseconds(500));
     }
   }
+}
+
+// Over TCP the far end acknowledges late (after 40 ms once the two ends take turns, as a
+// caller and a door do), and its acknowledgement says nothing of what its program read:
+// output that has been sent is not waited for, and arrives all the same after the door
+// has closed its end.
+TEST(OutputLeavingTest, ATcpLineIsNotHeldForTheFarEndsAcknowledgement) {
+  Line line = TcpLine();
+  char buffer[64];
+  for (int turn = 0; turn < 20; ++turn) {
+    Write(line.door, "Select one [ 1-8 <Q>uit / <R>edraw ] : ");
+    ASSERT_GT(::read(line.peer, buffer, sizeof buffer), 0);
+    Write(line.peer, "R");
+    ASSERT_EQ(::read(line.door, buffer, 1), 1);
+  }
+  Write(line.door, "goodbye");
+  const Waited waited = Wait(line.door, -1, Clock::now());
+  EXPECT_TRUE(waited.left);
+  EXPECT_LT(waited.took, milliseconds(20));
+  ::close(line.door);
+  line.door = -1;
+  ASSERT_EQ(::read(line.peer, buffer, sizeof buffer), 7);
+  EXPECT_EQ(std::string(buffer, 7), "goodbye");
 }
 
 TEST(OutputLeavingTest, APseudoTerminalLingersAfterTheLastWriteOnly) {

@@ -1,6 +1,8 @@
 // The yardstick of scripts/bench-reply: the plainest door there is. It waits for a key
-// with poll() and answers every read with the same reply, in one write.
-// Usage: echo_door REPLY_FILE (--device PATH | --connect HOST:PORT)
+// with poll() and answers every read with the same reply, in one write; with --first it
+// also sends the reply as soon as the line is open (the start-up bench's yardstick). A Q
+// among the keys is the last one: the reply goes out and the door ends (the exit bench's).
+// Usage: echo_door REPLY_FILE (--device PATH | --connect HOST:PORT) [--first]
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -51,8 +54,10 @@ int Connect(const std::string& hostAndPort) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: echo_door REPLY_FILE (--device PATH | --connect HOST:PORT)\n", stderr);
+  const bool first = argc == 5 && std::string(argv[4]) == "--first";
+  if (argc != 4 && !first) {
+    std::fputs("usage: echo_door REPLY_FILE (--device PATH | --connect HOST:PORT) [--first]\n",
+               stderr);
     return 2;
   }
   std::ifstream file(argv[1], std::ios::binary);
@@ -63,6 +68,7 @@ int main(int argc, char** argv) {
     std::perror("echo_door");
     return 1;
   }
+  if (first && ::write(fd, reply.data(), reply.size()) < 0) return 0;
   for (;;) {
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, -1) < 0) continue;
@@ -70,5 +76,7 @@ int main(int argc, char** argv) {
     const ssize_t n = ::read(fd, keys, sizeof keys);
     if (n <= 0) return 0;
     if (::write(fd, reply.data(), reply.size()) < 0) return 0;
+    if (std::string_view(keys, static_cast<size_t>(n)).find('Q') != std::string_view::npos)
+      return 0;
   }
 }
