@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "door/terminal/prompts.h"
+#include "game/league_board.h"
 #include "game/royalty_board.h"
 #include "game/score_file.h"
 #include "records/score_store.h"
@@ -48,6 +49,7 @@ void ShowStandings(Game& game) {
   }
   ShowRoyaltyBoard(game, shown);
   PressEnterPrompt(game.door);
+  ShowLeagueStandings(game);
 }
 
 }  // namespace qzm

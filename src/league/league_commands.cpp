@@ -357,7 +357,7 @@ int LeagueImport(const LeagueRun& run) {
       ParsedPacket parsed;
       std::string bytes;
       if (fs::file_size(file) > kMaxPacketLength) {
-        refusal = PacketRefusal::TrailingBytes;
+        refusal = PacketRefusal::TooLarge;
       } else {
         bytes = ReadFileAtMost(file, kMaxPacketLength);
         parsed = ParseLeaguePacket(bytes);

@@ -196,7 +196,7 @@ TEST_F(LeagueTest, BadPacketsAreRefusedByNameAndChangeNothing) {
       {"another league", Packet(foreign, B(1).key), "another league", true},
       {"this board's number", Packet(own, B(1).key), "this board's own number", true},
       {"truncated", good.substr(0, good.size() - 10), "truncated", true},
-      {"10 MB of garbage", garbage, "bytes after the signature", true},
+      {"10 MB of garbage", garbage, "larger than any packet", true},
       {"a mail message", "Hello\r\n", "not a league packet", true},
       {"replay of an applied packet", good, "already applied", false},
   };

@@ -30,6 +30,8 @@ std::string_view RefusalName(PacketRefusal refusal) {
       return "applied";
     case PacketRefusal::NotAPacket:
       return "not a league packet";
+    case PacketRefusal::TooLarge:
+      return "larger than any packet";
     case PacketRefusal::UnknownVersion:
       return "unknown format version";
     case PacketRefusal::Truncated:

@@ -48,6 +48,7 @@ struct LeaguePacket {
 enum class PacketRefusal {
   None,
   NotAPacket,      // no magic: not a league packet at all
+  TooLarge,        // larger than the largest packet, so not read at all
   UnknownVersion,  // a format this program does not read
   Truncated,       // shorter than its header and games say
   TrailingBytes,   // longer than its header and games say
