@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
   CLI::App* importing =
       app.add_subcommand("import", "apply the packets in the inbound folder to LEAGUE.DAT");
   CLI::App* status = app.add_subcommand("status", "last packet from each board, and faults");
+  std::string htmlPath;
+  CLI::App* html = app.add_subcommand("html", "write the standings page for the board's website");
+  html->add_option("-o,--output", htmlPath, "the page's file (standard output without it)")
+      ->type_name("FILE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -40,5 +44,6 @@ int main(int argc, char** argv) {
   if (exporting->parsed()) return LeagueExport(run);
   if (importing->parsed()) return LeagueImport(run);
   if (status->parsed()) return LeagueStatus(run);
+  if (html->parsed()) return LeagueHtml(run, htmlPath);
   return kLeagueUsage;
 }

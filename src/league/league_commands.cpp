@@ -14,8 +14,10 @@
 #include "league/export_cursor.h"
 #include "league/league_config.h"
 #include "league/league_faults.h"
+#include "league/league_html.h"
 #include "league/league_packet.h"
 #include "league/league_roster.h"
+#include "league/league_standings.h"
 #include "league/league_store.h"
 #include "league/league_text.h"
 #include "records/score_store.h"
@@ -467,6 +469,37 @@ int LeagueStatus(const LeagueRun& run) {
     out << "Fault in " << fault.command << " since " << TimeText(fault.since)
         << " UTC: " << fault.text << "\n";
   return 0;
+}
+
+int LeagueHtml(const LeagueRun& run, const std::string& outputPath) {
+  Session session(run, "html");
+  if (!session.LoadConfig()) return kLeagueNewFault;
+  const LeagueConfig& config = session.config();
+  try {
+    Roster roster;
+    if (const std::optional<Roster> read = session.LoadRoster()) roster = *read;
+    const RosterBoard* own = roster.Find(config.board);
+    std::vector<ScoreRecord> board;
+    const std::string scorePath = ScoreFilePath(run.doorDirectory);
+    std::error_code error;
+    if (fs::exists(scorePath, error)) board = ReadScoreRecords(scorePath);
+    std::stable_sort(board.begin(), board.end(), [](const ScoreRecord& a, const ScoreRecord& b) {
+      return a.points > b.points;
+    });
+    if (board.size() > kLeagueShownEntries) board.resize(kLeagueShownEntries);
+    const std::string page =
+        StandingsPage(own ? own->name : "Board " + std::to_string(config.board), board,
+                      LeagueBest(ReadLeagueGames(config.directory), roster), config.league);
+    if (outputPath.empty()) {
+      *run.out << page;
+    } else {
+      WriteFileSynced(outputPath + ".new", page);
+      RenameFile(outputPath + ".new", outputPath);
+    }
+  } catch (const std::exception& error) {
+    session.Fault(FaultText(error));
+  }
+  return session.Finish();
 }
 
 }  // namespace qzm

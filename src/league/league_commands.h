@@ -25,5 +25,7 @@ int LeagueRosterCheck(const LeagueRun& run);
 int LeagueExport(const LeagueRun& run);
 int LeagueImport(const LeagueRun& run);
 int LeagueStatus(const LeagueRun& run);
+// The standings page, to the file (replaced whole) or, for an empty path, to out.
+int LeagueHtml(const LeagueRun& run, const std::string& outputPath);
 
 }  // namespace qzm

@@ -37,6 +37,10 @@ ScoreRecord Game(const std::string& name, int16_t points, const std::string& dat
           .points = points};
 }
 
+int HtmlToOut(const LeagueRun& run) {
+  return LeagueHtml(run, "");
+}
+
 // Boards of one league, each with its door directory, league directory and mail folders,
 // all under one temporary directory. Packets travel by copying, as a mailer would.
 class LeagueTest : public ::testing::Test {
@@ -335,6 +339,24 @@ TEST_F(LeagueTest, RosterCheckNamesEachMistakeByLine) {
                   RosterLine(1, B(2).key.Public(), "One") + "\n");
   EXPECT_EQ(Run(LeagueRosterCheck, 1), kLeagueNewFault);
   EXPECT_NE(err_.str().find("is not the public half"), std::string::npos) << err_.str();
+}
+
+// A caller's name is text on the page whatever it holds: markup stays visible as typed
+// and box characters come out as their UTF-8 glyphs.
+TEST_F(LeagueTest, TheStandingsPageShowsEveryNameAsText) {
+  Play(1, Game("<script>alert(1)</script>", 300));
+  Play(1, Game("\xC9\xCD\xBB Box & \"Co\"", 200));
+  ASSERT_EQ(Run(LeagueExport, 1), 0);
+  Carry(1, 2);
+  ASSERT_EQ(Run(LeagueImport, 2), 0);
+  ASSERT_EQ(Run(HtmlToOut, 2), 0) << err_.str();
+  const std::string page = out_.str();
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(page.find("\u2554\u2550\u2557 Box &amp; &quot;Co&quot;"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"board\">Board 1</td>"), std::string::npos);
+  EXPECT_EQ(page.find("src="), std::string::npos);
+  EXPECT_EQ(page.find("href="), std::string::npos);
 }
 
 TEST(ExportedPrefix, FindsWhatWasSentAfterAPurge) {
