@@ -157,11 +157,15 @@ class Session {
 };
 
 // The packet written beside its final name and renamed, so a mailer never sends half.
-void WritePacketFile(const std::string& directory, const std::string& outbound,
+// Into each outbound folder: the mailer sends a file box's files to its link and then
+// removes them.
+void WritePacketFile(const std::string& directory, const std::vector<std::string>& outbound,
                      const std::string& name, const std::string& bytes) {
-  const std::string temporary = ResolvePath(directory, name + ".new");
-  WriteFileSynced(temporary, bytes);
-  RenameFile(temporary, ResolvePath(outbound, name));
+  for (const std::string& folder : outbound) {
+    const std::string temporary = ResolvePath(directory, name + ".new");
+    WriteFileSynced(temporary, bytes);
+    RenameFile(temporary, ResolvePath(folder, name));
+  }
 }
 
 // Moves the packet into the folder, under a free name when one of its name is there.

@@ -21,14 +21,14 @@ LeagueConfigRead ParseLeagueConfig(std::string_view text, const std::string& doo
   LeagueConfig& config = read.config;
   struct Setting {
     std::string_view name;
-    std::string* path;  // nullptr for the two numbers
+    std::string* path;  // nullptr for the two numbers and the outbound folders
     bool seen = false;
   };
   std::array<Setting, 7> settings = {{{"Board", nullptr},
                                       {"League", nullptr},
                                       {"Directory", &config.directory},
                                       {"Inbound", &config.inbound},
-                                      {"Outbound", &config.outbound},
+                                      {"Outbound", nullptr},
                                       {"Roster", &config.roster},
                                       {"Key", &config.keyFile}}};
   int number = 0;
@@ -49,6 +49,12 @@ LeagueConfigRead ParseLeagueConfig(std::string_view text, const std::string& doo
       if (EqualIgnoringCase(s.name, name)) setting = &s;
     if (!setting) {
       read.problems.push_back(where + "unknown setting \"" + std::string(name) + "\"");
+      continue;
+    }
+    if (setting->name == "Outbound") {
+      setting->seen = true;
+      if (value.empty()) read.problems.push_back(where + "Outbound is empty");
+      config.outbound.push_back(ResolvePath(doorDirectory, value));
       continue;
     }
     if (setting->seen) {

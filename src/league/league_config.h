@@ -6,7 +6,9 @@
 //   League    = 7                   the league's number, 1-999
 //   Directory = /var/lib/qzm/league LEAGUE.DAT, its board file, the log, applied/, refused/
 //   Inbound   = /var/spool/binkd/in where the mailer leaves packets from the others
-//   Outbound  = /var/spool/binkd/out where packets for the others are left for the mailer
+//   Outbound  = /var/spool/binkd/out where packets for the others are left for the mailer;
+//                                   given once for each of the mailer's file boxes (one
+//                                   per link), every packet goes into each
 //   Roster    = ROSTER.TXT          the league's boards, numbers and public keys
 //   Key       = BOARD.KEY           this board's secret signing key (mode 0600)
 //
@@ -24,7 +26,7 @@ struct LeagueConfig {
   int league = 0;
   std::string directory;
   std::string inbound;
-  std::string outbound;
+  std::vector<std::string> outbound;
   std::string roster;
   std::string keyFile;
 };
