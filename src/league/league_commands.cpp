@@ -275,8 +275,8 @@ int LeagueExport(const LeagueRun& run) {
   const std::optional<BoardKey> key = session.LoadKey();
   if (!key) return session.Finish();
   try {
-    const std::string scorePath = ScoreFilePath(run.doorDirectory);
-    const std::string cursorPath = ResolvePath(run.doorDirectory, kExportCursorName);
+    const std::string scorePath = ScoreFilePath(config.scores);
+    const std::string cursorPath = ResolvePath(config.scores, kExportCursorName);
     // The score file's lock is held from the read to the cursor's update: no game can
     // be added, and no purge can run, between what is sent and what is marked sent.
     LockedScoreFile scores(scorePath);
@@ -484,7 +484,7 @@ int LeagueHtml(const LeagueRun& run, const std::string& outputPath) {
     if (const std::optional<Roster> read = session.LoadRoster()) roster = *read;
     const RosterBoard* own = roster.Find(config.board);
     std::vector<ScoreRecord> board;
-    const std::string scorePath = ScoreFilePath(run.doorDirectory);
+    const std::string scorePath = ScoreFilePath(config.scores);
     std::error_code error;
     if (fs::exists(scorePath, error)) board = ReadScoreRecords(scorePath);
     std::stable_sort(board.begin(), board.end(), [](const ScoreRecord& a, const ScoreRecord& b) {

@@ -12,6 +12,7 @@
 #include "base/file_ops.h"
 #include "league/board_key.h"
 #include "league/export_cursor.h"
+#include "league/league_config.h"
 #include "league/league_packet.h"
 #include "league/league_roster.h"
 #include "league/league_store.h"
@@ -357,6 +358,35 @@ TEST_F(LeagueTest, TheStandingsPageShowsEveryNameAsText) {
   EXPECT_NE(page.find("<td class=\"board\">Board 1</td>"), std::string::npos);
   EXPECT_EQ(page.find("src="), std::string::npos);
   EXPECT_EQ(page.find("href="), std::string::npos);
+}
+
+TEST(LeagueConfigText, ReadsTheSettingsAndNamesEachMistakeByLine) {
+  const LeagueConfigRead good = ParseLeagueConfig(
+      "# league\r\nboard = 42\r\nLeague=7\r\nDirectory = /var/lib/league\r\nInbound = in\r\n"
+      "Outbound = out/to1\r\nOutbound = out/to2\r\nRoster = R.TXT\r\nKey = B.KEY\r\n"
+      "Scores = USERS\r\n",
+      "/bbs/qzm");
+  EXPECT_TRUE(good.problems.empty());
+  EXPECT_EQ(good.config.board, 42);
+  EXPECT_EQ(good.config.league, 7);
+  EXPECT_EQ(good.config.directory, "/var/lib/league");
+  EXPECT_EQ(good.config.inbound, "/bbs/qzm/in");
+  EXPECT_EQ(good.config.outbound,
+            (std::vector<std::string>{"/bbs/qzm/out/to1", "/bbs/qzm/out/to2"}));
+  EXPECT_EQ(good.config.scores, "/bbs/qzm/USERS");
+  const LeagueConfigRead bad = ParseLeagueConfig(
+      "Board = 10000\nLeague = 7\nLeague = 8\nColour = red\njunk\nKey =\n", "/bbs/qzm");
+  const std::vector<std::string> expected = {"line 1: Board must be a number from 1 to 9999",
+                                             "line 3: League is set twice",
+                                             "line 4: unknown setting \"Colour\"",
+                                             "line 5: not \"Name = value\"",
+                                             "line 6: Key is empty",
+                                             "Directory is not set",
+                                             "Inbound is not set",
+                                             "Outbound is not set",
+                                             "Roster is not set"};
+  EXPECT_EQ(bad.problems, expected);
+  EXPECT_EQ(ParseLeagueConfig("", "/d").config.scores, "/d");
 }
 
 TEST(ExportedPrefix, FindsWhatWasSentAfterAPurge) {

@@ -24,13 +24,14 @@ LeagueConfigRead ParseLeagueConfig(std::string_view text, const std::string& doo
     std::string* path;  // nullptr for the two numbers and the outbound folders
     bool seen = false;
   };
-  std::array<Setting, 7> settings = {{{"Board", nullptr},
+  std::array<Setting, 8> settings = {{{"Board", nullptr},
                                       {"League", nullptr},
                                       {"Directory", &config.directory},
                                       {"Inbound", &config.inbound},
                                       {"Outbound", nullptr},
                                       {"Roster", &config.roster},
-                                      {"Key", &config.keyFile}}};
+                                      {"Key", &config.keyFile},
+                                      {"Scores", &config.scores}}};
   int number = 0;
   for (std::string_view line : SplitLines(text)) {
     ++number;
@@ -74,7 +75,8 @@ LeagueConfigRead ParseLeagueConfig(std::string_view text, const std::string& doo
     }
   }
   for (const Setting& s : settings)
-    if (!s.seen) read.problems.push_back(std::string(s.name) + " is not set");
+    if (!s.seen && s.name != "Scores") read.problems.push_back(std::string(s.name) + " is not set");
+  if (config.scores.empty()) config.scores = doorDirectory;
   return read;
 }
 

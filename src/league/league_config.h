@@ -11,6 +11,8 @@
 //                                   per link), every packet goes into each
 //   Roster    = ROSTER.TXT          the league's boards, numbers and public keys
 //   Key       = BOARD.KEY           this board's secret signing key (mode 0600)
+//   Scores    = USERS               the folder of SCORE.DAT, the game's users directory
+//                                   (optional: the door directory)
 //
 // A relative path is taken from the door directory.
 #include <string>
@@ -29,6 +31,7 @@ struct LeagueConfig {
   std::vector<std::string> outbound;
   std::string roster;
   std::string keyFile;
+  std::string scores;
 };
 
 struct LeagueConfigRead {
