@@ -67,6 +67,16 @@ std::optional<ExportCursor> ParseExportCursor(std::string_view text) {
   return cursor;
 }
 
+ExportCursor RebuildExportCursor(std::vector<std::pair<uint32_t, RecordPrint>> sent) {
+  std::sort(sent.begin(), sent.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  ExportCursor cursor;
+  for (const auto& [serial, print] : sent) cursor.exported.push_back(print);
+  if (!sent.empty()) cursor.nextSerial = sent.back().first + 1;
+  cursor.nextSequence = static_cast<uint32_t>(sent.size()) + 1;
+  return cursor;
+}
+
 size_t ExportedPrefix(const std::vector<RecordPrint>& exported,
                       const std::vector<RecordPrint>& current) {
   if (current.size() >= exported.size() &&

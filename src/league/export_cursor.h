@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qzm {
@@ -32,6 +33,12 @@ RecordPrint PrintOfRecord(std::string_view recordBytes);
 std::string FormatExportCursor(const ExportCursor& cursor);
 // Nothing when the text is not a cursor this program wrote.
 std::optional<ExportCursor> ParseExportCursor(std::string_view text);
+
+// A lost or damaged cursor rebuilt from every game this board sent (each game's serial
+// number and fingerprint, from its own games in LEAGUE.DAT): the games go in serial
+// order, the next serial follows the highest, and the next sequence number is above any
+// a packet of these games can have had, since each packet held at least one.
+ExportCursor RebuildExportCursor(std::vector<std::pair<uint32_t, RecordPrint>> sent);
 
 // How many records at the front of SCORE.DAT (given by their fingerprints) went out
 // already. Purges keep the order of what they keep and games are only appended, so the

@@ -286,17 +286,26 @@ int LeagueExport(const LeagueRun& run) {
       records.push_back(record);
       prints.push_back(PrintOfRecord(EncodeScoreRecord(record)));
     });
-    ExportCursor cursor;
+    std::optional<ExportCursor> cursorRead;
     std::error_code error;
     if (fs::exists(cursorPath, error)) {
-      const std::optional<ExportCursor> read =
-          ParseExportCursor(ReadFileAtMost(cursorPath, 64 * 1024 * 1024));
-      if (!read) {
-        session.Fault(cursorPath +
-                      " is damaged; nothing is exported until it is mended or removed");
-        return session.Finish();
-      }
-      cursor = *read;
+      cursorRead = ParseExportCursor(ReadFileAtMost(cursorPath, 64 * 1024 * 1024));
+      if (!cursorRead) session.Fault(cursorPath + " was damaged; rebuilt from " + kLeagueScoreName);
+    }
+    ExportCursor cursor;
+    if (cursorRead) {
+      cursor = *cursorRead;
+    } else {
+      // Without the cursor every game would go out again under new serial numbers and
+      // count twice; this board's own games in LEAGUE.DAT are exactly what went out.
+      std::vector<std::pair<uint32_t, RecordPrint>> own;
+      for (const LeagueGame& game : ReadLeagueGames(config.directory))
+        if (game.board == config.board)
+          own.emplace_back(game.serial, PrintOfRecord(EncodeScoreRecord(game.record)));
+      if (!own.empty())
+        session.Say("rebuilt " + cursorPath + " from " + std::to_string(own.size()) +
+                    " games sent before");
+      cursor = RebuildExportCursor(std::move(own));
     }
     const size_t sent = ExportedPrefix(cursor.exported, prints);
     const size_t fresh = records.size() - sent;

@@ -278,6 +278,37 @@ TEST_F(LeagueTest, APurgeBetweenTwoExportsLosesNothingAndSendsNothingTwice) {
   EXPECT_TRUE(Outbound(1).empty());
 }
 
+// A lost or damaged cursor must not send every game again under new serial numbers.
+TEST_F(LeagueTest, ALostOrDamagedCursorIsRebuiltAndNothingGoesOutTwice) {
+  const fs::path cursor = B(1).door / kExportCursorName;
+  struct Case {
+    const char* what;
+    bool damage;
+    int status;
+  } kCases[] = {{"lost", false, 0}, {"damaged", true, kLeagueNewFault}};
+  int played = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Play(1, Game("Sent" + std::to_string(++played), 10));
+    ASSERT_EQ(Run(LeagueExport, 1), 0);
+    Carry(1, 2);
+    Play(1, Game("Unsent" + std::to_string(++played), 20));
+    if (c.damage)
+      WriteFileSynced(cursor.string(), "QZMLEAGUE CURSOR 1\nserial x\n");
+    else
+      fs::remove(cursor);
+    EXPECT_EQ(Run(LeagueExport, 1), c.status) << err_.str();
+    ASSERT_EQ(Outbound(1).size(), 1u);
+    const ParsedPacket parsed = ParseLeaguePacket(ReadText(Outbound(1)[0]));
+    ASSERT_EQ(parsed.packet.games.size(), 1u);
+    EXPECT_EQ(parsed.packet.games[0].playerName.substr(0, 7), "Unsent" + std::to_string(played));
+    Carry(1, 2);
+    ASSERT_EQ(Run(LeagueImport, 2), 0) << err_.str();
+    EXPECT_EQ(LeagueGames(2), LeagueGames(1));
+    EXPECT_EQ(LeagueGames(2).size(), static_cast<size_t>(played));
+  }
+}
+
 TEST_F(LeagueTest, AFaultFailsTheFirstRunAndIsLoggedButNotFailedWhileItPersists) {
   fs::remove_all(B(2).door / "in");
   EXPECT_EQ(Run(LeagueImport, 2), kLeagueNewFault);
