@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
 # Three boards of one league exchange their games through real binkd on loopback ports:
-# each board exports into one file box per link, the boards' binkd servers and polls
-# carry the packets, each board imports, and every board ends with the same league:
-# the same fifteen best, each with the board it was played on. A second round adds a
-# game on one board only, and a packet delivered again changes nothing.
-# Usage: binkd_three_boards.sh QZMLEAGUE BINKD
+# callers play through the real door on each board, each board exports into one file
+# box per link, the boards' binkd servers and polls carry the packets, each board
+# imports, and every board ends with the same league: the same fifteen best, each with
+# the board it was played on, on the standings page and in the league bulletins the
+# game writes. A second round adds a game on one board only, and a packet delivered
+# again changes nothing.
+# Usage: binkd_three_boards.sh QZMLEAGUE BINKD QZM MASTER_DAT SCREENS_DIR
 set -euo pipefail
 QZMLEAGUE=$1
 binkd=$2
+qzm=$3
+master_dat=$4
+screens=$5
+play() {  # play BOARD CALLER: one game through the real door
+  python3 "$(dirname "$0")/play_game.py" "$qzm" "$work/board$1" "$master_dat" "$screens" "$2"
+}
 . "$(dirname "$0")/league_board.sh"
 work=$(mktemp -d /tmp/qzm-league-binkd-XXXXXX)
+[ -z "${QZM_KEEP:-}" ] || echo "work: $work"
 servers=()
 cleanup() {
   for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${servers[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
+  [ -n "${QZM_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -30,6 +39,8 @@ for i in 1 2 3; do
   make_board "$board" "$i" "$roster"
   # One file box per link instead of the single outbound folder.
   sed -i '/^Outbound/d' "$board/LEAGUE.CFG"
+  echo "Scores = USERS" >> "$board/LEAGUE.CFG"
+  mkdir -p "$board/USERS"
   mkdir -p "$board/binkd/outb" "$board/binkd/insecure" "$board/binkd/tmp"
   cat > "$board/binkd.cfg" <<CFG
 domain fidonet $board/binkd/outb 1
@@ -112,7 +123,8 @@ check_same_league() {
 }
 
 for i in 1 2 3; do
-  for k in 1 2 3 4 5 6; do add_game "$work/board$i" "Player $i-$k" $((i * 7 + k * 10)); done
+  for k in 1 2 3 4 5 6; do add_game "$work/board$i/USERS" "Player $i-$k" $((i * 7 + k * 10)); done
+  play "$i" "Caller $i"
 done
 export_import
 check_same_league 15
@@ -122,13 +134,25 @@ grep -q '<td class="name">Player 3-6</td><td class="board">Board 3</td>' "$work/
 for i in 1 2 3; do
   status=$("$QZMLEAGUE" -d "$work/board$i" status)
   for j in 1 2 3; do
-    echo "$status" | grep -q "  $j Board $j: 6 games" ||
-      { echo "board $i: board $j has not 6 games:"; echo "$status"; fail=1; }
+    echo "$status" | grep -q "  $j Board $j: 7 games" ||
+      { echo "board $i: board $j has not 7 games:"; echo "$status"; fail=1; }
   done
 done
 
+# A caller on each board now sees the whole league, and the game's league bulletins are
+# the same on every board.
+for i in 1 2 3; do play "$i" "Second $i"; done
+for i in 2 3; do
+  cmp -s "$work/board1/LEAGUE.TXT" "$work/board$i/LEAGUE.TXT" ||
+    { echo "board $i's league bulletin differs from board 1's"; fail=1; }
+done
+grep -aq "Player 3-6 .*Board 3" "$work/board1/LEAGUE.TXT" ||
+  { echo "board 1's league bulletin lacks board 3's best game"; cat -v "$work/board1/LEAGUE.TXT"; fail=1; }
+[ "$(grep -ac 'Board [123] ' "$work/board2/LEAGUE.TXT")" = 15 ] ||
+  { echo "board 2's league bulletin does not hold fifteen games"; fail=1; }
+
 # Round two: one new best game on board 2, and board 1's applied packet delivered again.
-add_game "$work/board2" "Late Winner" 999
+add_game "$work/board2/USERS" "Late Winner" 999
 cp "$work/board2/league/applied/"Q0070001.* "$work/board2/in/"
 export_import
 check_same_league 15
@@ -137,8 +161,8 @@ grep -q '<td class="name">Late Winner</td><td class="board">Board 2</td>' "$work
 grep -q "already applied" "$work/board2/league/LEAGUE.LOG" ||
   { echo "the packet delivered again was not refused as already applied"; fail=1; }
 for i in 1 2 3; do
-  [ "$(stat -c %s "$work/board$i/league/LEAGUE.DAT")" = $((19 * 64)) ] ||
-    { echo "board $i's LEAGUE.DAT does not hold the 19 games once each"; fail=1; }
+  [ "$(stat -c %s "$work/board$i/league/LEAGUE.DAT")" = $((25 * 64)) ] ||
+    { echo "board $i's LEAGUE.DAT does not hold the 25 games once each"; fail=1; }
 done
 [ $fail -eq 0 ] || { for i in 1 2 3; do tail -20 "$work/board$i/binkd/binkd.log"; done; }
 exit $fail
