@@ -7,12 +7,14 @@
 
 #include "base/bounded_read.h"
 #include "base/file_lookup.h"
+#include "base/file_ops.h"
 #include "base/number_text.h"
 #include "base/text.h"
 #include "base/text_file.h"
 #include "door/terminal/door_print.h"
 #include "door/terminal/prompts.h"
 #include "league/league_config.h"
+#include "league/league_html.h"
 #include "league/league_roster.h"
 #include "league/league_standings.h"
 #include "league/league_store.h"
@@ -84,7 +86,7 @@ void ShowLeagueBoard(Door& door, const std::vector<LeagueEntry>& best) {
 
 }  // namespace
 
-void ShowLeagueStandings(Game& game) {
+void ShowLeagueStandings(Game& game, const std::vector<ScoreRecord>& boardBest) {
   const std::string configPath = ResolveFileName(kLeagueConfigName);
   std::error_code missing;
   if (!std::filesystem::is_regular_file(configPath, missing)) return;
@@ -101,6 +103,18 @@ void ShowLeagueStandings(Game& game) {
     }
     best = LeagueBest(ReadLeagueGames(read.config.directory), roster);
     WriteLeagueBulletins(game, best);
+    if (!read.config.page.empty()) {
+      std::vector<ScoreRecord> board = boardBest;
+      // The page shows the points the standings ranked by, as the board does.
+      for (size_t k = 0; k < board.size() && k < game.standings.size(); ++k)
+        board[k].points = game.standings[k].points;
+      const RosterBoard* own = roster.Find(read.config.board);
+      const std::string page =
+          StandingsPage(own ? own->name : "Board " + std::to_string(read.config.board), board, best,
+                        read.config.league);
+      WriteFileSynced(read.config.page + ".new", page);
+      RenameFile(read.config.page + ".new", read.config.page);
+    }
   } catch (const std::exception&) {
     if (best.empty()) return;
   }

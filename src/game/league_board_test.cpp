@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "base/file_ops.h"
 #include "base/text_file.h"
@@ -86,6 +87,19 @@ TEST_F(LeagueBoardTest, TheLeaguesBestFollowTheBoardsOwnWithTheirBoards) {
       << plain;
   EXPECT_EQ(plain.find('\x1B'), std::string::npos);
   EXPECT_NE(plain.find("<script>x"), std::string::npos);
+}
+
+TEST_F(LeagueBoardTest, TheGameRewritesTheStandingsPageLeagueCfgNames) {
+  JoinLeague();
+  std::ofstream(h.Path("LEAGUE.CFG"), std::ios::app) << "Page = www/league.html\n";
+  fs::create_directory(h.Path("www"));
+  Played();
+  const std::string page = ReadWholeFile(h.Path("www/league.html"));
+  EXPECT_NE(page.find("<h1>Home Board</h1>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<td class=\"name\">Joe Caller</td>"), std::string::npos);
+  EXPECT_NE(
+      page.find("<td class=\"name\">&lt;script&gt;x</td><td class=\"board\">Far \u2502 Board</td>"),
+      std::string::npos);
 }
 
 TEST_F(LeagueBoardTest, AtCodeBulletinsGetOneLeagueFile) {

@@ -49,7 +49,7 @@ void ShowStandings(Game& game) {
   }
   ShowRoyaltyBoard(game, shown);
   PressEnterPrompt(game.door);
-  ShowLeagueStandings(game);
+  ShowLeagueStandings(game, shown);
 }
 
 }  // namespace qzm

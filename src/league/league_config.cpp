@@ -24,14 +24,15 @@ LeagueConfigRead ParseLeagueConfig(std::string_view text, const std::string& doo
     std::string* path;  // nullptr for the two numbers and the outbound folders
     bool seen = false;
   };
-  std::array<Setting, 8> settings = {{{"Board", nullptr},
+  std::array<Setting, 9> settings = {{{"Board", nullptr},
                                       {"League", nullptr},
                                       {"Directory", &config.directory},
                                       {"Inbound", &config.inbound},
                                       {"Outbound", nullptr},
                                       {"Roster", &config.roster},
                                       {"Key", &config.keyFile},
-                                      {"Scores", &config.scores}}};
+                                      {"Scores", &config.scores},
+                                      {"Page", &config.page}}};
   int number = 0;
   for (std::string_view line : SplitLines(text)) {
     ++number;
@@ -75,7 +76,8 @@ LeagueConfigRead ParseLeagueConfig(std::string_view text, const std::string& doo
     }
   }
   for (const Setting& s : settings)
-    if (!s.seen && s.name != "Scores") read.problems.push_back(std::string(s.name) + " is not set");
+    if (!s.seen && s.name != "Scores" && s.name != "Page")
+      read.problems.push_back(std::string(s.name) + " is not set");
   if (config.scores.empty()) config.scores = doorDirectory;
   return read;
 }

@@ -13,6 +13,8 @@
 //   Key       = BOARD.KEY           this board's secret signing key (mode 0600)
 //   Scores    = USERS               the folder of SCORE.DAT, the game's users directory
 //                                   (optional: the door directory)
+//   Page      = /var/www/league.html the standings page the game rewrites after each
+//                                   qualifying game (optional: none)
 //
 // A relative path is taken from the door directory.
 #include <string>
@@ -32,6 +34,7 @@ struct LeagueConfig {
   std::string roster;
   std::string keyFile;
   std::string scores;
+  std::string page;
 };
 
 struct LeagueConfigRead {
