@@ -4,12 +4,15 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <ctime>
+#include <exception>
 #include <iostream>
 #include <string>
 
 #include "league/league_commands.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   using namespace qzm;
   CLI::App app("Inter-board league for the Quizmere door", "qzmleague");
   app.require_subcommand(1);
@@ -46,4 +49,16 @@ int main(int argc, char** argv) {
   if (status->parsed()) return LeagueStatus(run);
   if (html->parsed()) return LeagueHtml(run, htmlPath);
   return kLeagueUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    // The commands report their own faults; this is only what escapes them (no memory).
+    std::cerr << "qzmleague: " << error.what() << "\n";
+    return qzm::kLeagueNewFault;
+  }
 }
