@@ -24,7 +24,8 @@ on the sysop's console, keeps a shared score file with a standings board and
 bulletins, and writes the drop file back for the board.
 
 The package holds qzm, the question bank tool qzmbank, the score purge
-qzmpurge, the question bank of 1,750 questions and a sample door directory.")
+qzmpurge, the league tool qzmleague, the question bank of 1,750 questions and a
+sample door directory.")
 
 # Debian's documents: the copyright notice and the package's changelog.
 add_custom_command(

@@ -64,6 +64,19 @@ void RecordFile::Write(int64_t recordNumber, const std::string& bytes) {
   }
 }
 
+void RecordFile::WriteRecords(int64_t first, std::string_view bytes) {
+  if (first < 1 || bytes.size() % recordLength_ != 0) Fault(kBadRecordNumber);
+  const off_t offset = static_cast<off_t>(first - 1) * static_cast<off_t>(recordLength_);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FileFault(FaultNumberForErrno(errno), path_, errno);
+    done += static_cast<size_t>(n);
+  }
+}
+
 std::string RecordFile::ReadAll() const {
   std::string bytes(static_cast<size_t>(LengthBytes()), '\0');
   size_t done = 0;

@@ -25,6 +25,8 @@ class RecordFile {
   // bytes, as Read gives them.
   std::string ReadRecords(int64_t first, int64_t count) const;
   void Write(int64_t recordNumber, const std::string& bytes);
+  // Whole records from first on in one write; bytes is a multiple of the record length.
+  void WriteRecords(int64_t first, std::string_view bytes);
   // Every byte of the file, a partial record at the end included.
   std::string ReadAll() const;
   // Replaces the whole content in place (the file keeps its identity, so a lock and

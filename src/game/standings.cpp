@@ -7,6 +7,7 @@
 #include "base/number_text.h"
 #include "base/runtime_fault.h"
 #include "door/terminal/prompts.h"
+#include "game/league_board.h"
 #include "game/royalty_board.h"
 #include "game/score_file.h"
 #include "records/score_store.h"
@@ -113,6 +114,7 @@ void ShowStandings(Game& game) {
   }
   ShowRoyaltyBoard(game, shown);
   PressEnterPrompt(game.door);
+  ShowLeagueStandings(game, shown);
 }
 
 }  // namespace qzm
