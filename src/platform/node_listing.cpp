@@ -64,10 +64,10 @@ std::vector<std::string> NodeListingLines(const std::vector<RunningNode>& nodes,
     }
     // The socket's name is the door's own (node-PID.sock) unless someone else put it there.
     const std::string lead = "?     ";
-    lines.push_back(lead +
-                    TerminalText(SocketName(node.socketPath),
-                                 kLineColumns - lead.size() - why.size(), utf8) +
-                    why);
+    lines.push_back(
+        lead +
+        TerminalText(SocketName(node.socketPath), kLineColumns - lead.size() - why.size(), utf8) +
+        why);
   }
   return lines;
 }
