@@ -26,6 +26,21 @@ int LineCount(const std::string& text) {
   return lines;
 }
 
+// Starts qzm with the caller on the line, as a board would, expects it to refuse the
+// start with status 1, and gives back what it said on standard error.
+std::string RefusedStartReport(const DoorDirectory& directory, CallerLine& line,
+                               Deadline deadline) {
+  EXPECT_TRUE(line.IsOpen());
+  CapturedStream errors;
+  ProcessStart start =
+      QzmStart(directory, {"QZM.CFG", "--device", line.DevicePath(), "--local-console", "off"});
+  start.standardError = errors.Fd();
+  ChildProcess door(start);
+  EXPECT_TRUE(door.Started());
+  ExpectDoorExit(door, line, 1, deadline);
+  return errors.Text();
+}
+
 // What the caller does before the file is read.
 enum class Reach { Start, GameEnd, ScoreTyped };
 
@@ -82,7 +97,6 @@ TEST_P(PlantedFileTest, IsRefusedInOneLineNamingItWithoutAHang) {
   }
   ASSERT_NO_FATAL_FAILURE(ExpectDoorExit(door, line, 1, deadline));
   EXPECT_NE(directory.Read("VANTRL.ERR").find("ERROR #  75 "), std::string::npos);
-  if (c.program != std::string(QZM_BINARY)) return;  // the example door has no board report
   const std::string text = errors.Text();
   EXPECT_EQ(LineCount(text), 1) << text;
   EXPECT_NE(text.find(std::string(c.file) + ": Is a "), std::string::npos) << text;
@@ -128,15 +142,8 @@ TEST(BoardFilesTest, AQuestionCountThatIsNoneIsRefusedBeforeAnyGame) {
     configuration[7 - 1] = item;
     directory.Write("QZM.CFG", CrLfLines(configuration));
     CallerLine line(LineKind::PseudoTerminal);
-    ASSERT_TRUE(line.IsOpen());
-    CapturedStream errors;
-    ProcessStart start =
-        QzmStart(directory, {"QZM.CFG", "--device", line.DevicePath(), "--local-console", "off"});
-    start.standardError = errors.Fd();
-    ChildProcess door(start);
-    ASSERT_TRUE(door.Started());
-    ASSERT_NO_FATAL_FAILURE(ExpectDoorExit(door, line, 1, deadline));
-    const std::string text = errors.Text();
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(text = RefusedStartReport(directory, line, deadline));
     EXPECT_EQ(LineCount(text), 1) << text;
     EXPECT_NE(text.find("QZM.CFG: line 7, the questions per game, is \"" + std::string(item) +
                         "\"; it must be a number from 1 to 32767\n"),
@@ -160,15 +167,8 @@ TEST(BoardFilesTest, AQuestionBankOfTheRightSizeHoldingRandomBytesIsRefused) {
   }
   directory.Write("MASTER.DAT", bank);
   CallerLine line(LineKind::PseudoTerminal);
-  ASSERT_TRUE(line.IsOpen());
-  CapturedStream errors;
-  ProcessStart start =
-      QzmStart(directory, {"QZM.CFG", "--device", line.DevicePath(), "--local-console", "off"});
-  start.standardError = errors.Fd();
-  ChildProcess door(start);
-  ASSERT_TRUE(door.Started());
-  ASSERT_NO_FATAL_FAILURE(ExpectDoorExit(door, line, 1, deadline));
-  const std::string text = errors.Text();
+  std::string text;
+  ASSERT_NO_FATAL_FAILURE(text = RefusedStartReport(directory, line, deadline));
   EXPECT_EQ(LineCount(text), 1) << text;
   EXPECT_NE(text.find("MASTER.DAT: the question bank is damaged: record "), std::string::npos)
       << text;

@@ -3,7 +3,6 @@
 // talk on, lists every file with whether the door can use it, and changes nothing:
 // no file made or written, no line opened, no connection made.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/board_side.h"
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
@@ -32,19 +32,6 @@ std::map<std::string, std::string> Snapshot(const DoorDirectory& directory) {
     entries[name] = entry.is_regular_file() ? directory.Read(name) : "<not a file>";
   }
   return entries;
-}
-
-int ListenOnLoopback(std::string& address) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in in{};
-  in.sin_family = AF_INET;
-  in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof in;
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in) != 0 ||
-      ::listen(fd, 1) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&in), &length) != 0)
-    return -1;
-  address = "127.0.0.1:" + std::to_string(ntohs(in.sin_port));
-  return fd;
 }
 
 TEST(SysopCheckTest, SaysWhatTheDoorUnderstoodAndChangesNothing) {
@@ -105,7 +92,7 @@ TEST(SysopCheckTest, SaysWhatTheDoorUnderstoodAndChangesNothing) {
     CallerLine line(LineKind::SocketPair);
     ASSERT_TRUE(line.IsOpen());
     std::string address;
-    const int listener = c.line == Line::Connect ? ListenOnLoopback(address) : -1;
+    const int listener = c.line == Line::Connect ? ListenTcp(address) : -1;
     std::vector<std::string> arguments = {"--check", "QZM.CFG"};
     if (c.line == Line::Connect) {
       ASSERT_GE(listener, 0);
