@@ -19,15 +19,15 @@ bool HangUpAsked(const Door& door) {
 PauseEnd PauseUntil(Door& door, Instant deadline, const std::function<bool()>& done) {
   SerialPort& line = door.serial;
   for (;;) {
-    if (HangUpAsked(door)) return PauseEnd::kHangUp;
+    if (HangUpAsked(door)) return PauseEnd::HangUp;
     // The look reads what the caller typed into the port's buffer, so a key that came
     // meanwhile neither ends the pause nor keeps waking it.
     const bool lookAtLine = !door.session.localMode && line.IsOpen();
     const bool lost = lookAtLine && line.SerialCarrierLost();
-    if (lost && door.events.CarrierReactionArmed()) return PauseEnd::kCarrierLost;
-    if (done && done()) return PauseEnd::kDone;
+    if (lost && door.events.CarrierReactionArmed()) return PauseEnd::CarrierLost;
+    if (done && done()) return PauseEnd::Done;
     const Instant now = door.clock.Now();
-    if (now >= deadline) return PauseEnd::kRanOut;
+    if (now >= deadline) return PauseEnd::RanOut;
 
     Instant until = deadline;
     std::array<int, 2> fds{};

@@ -9,7 +9,7 @@
 
 namespace qzm {
 
-enum class PauseEnd { kRanOut, kDone, kHangUp, kCarrierLost };
+enum class PauseEnd { RanOut, Done, HangUp, CarrierLost };
 
 // Waits until the deadline, or until done (asked after every look at the line) says so.
 // The carrier counts while the door reacts to its loss: a drop the door makes itself

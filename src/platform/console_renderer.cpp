@@ -117,7 +117,7 @@ struct ConsoleRenderer::Session {
   SCREEN* screen = nullptr;
   FILE* in = nullptr;
   FILE* out = nullptr;
-  ColourDepth depth = ColourDepth::kNone;
+  ColourDepth depth = ColourDepth::None;
   LocalScreen* attached = nullptr;
   bool suspended = false;
   bool hungUp = false;
@@ -135,9 +135,9 @@ struct ConsoleRenderer::Session {
   void SetUpColours() {
     if (!has_colors() || start_color() == ERR) return;
     depth = ChooseColourDepth(true, COLORS, COLOR_PAIRS);
-    if (depth == ColourDepth::kNone) return;
+    if (depth == ColourDepth::None) return;
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    int foregrounds = depth == ColourDepth::kSixteen ? 16 : 8;
+    int foregrounds = depth == ColourDepth::Sixteen ? 16 : 8;
     for (int bg = 0; bg < 8; ++bg) {
       for (int fg = 0; fg < foregrounds; ++fg) {
         int pair = ColourPairOf(fg, bg, depth);

@@ -3,13 +3,13 @@
 namespace qzm {
 
 ColourDepth ChooseColourDepth(bool hasColours, int colours, int colourPairs) {
-  if (!hasColours || colours < 8 || colourPairs < ColourPairCount(ColourDepth::kEight)) {
-    return ColourDepth::kNone;
+  if (!hasColours || colours < 8 || colourPairs < ColourPairCount(ColourDepth::Eight)) {
+    return ColourDepth::None;
   }
-  if (colours >= 16 && colourPairs >= ColourPairCount(ColourDepth::kSixteen)) {
-    return ColourDepth::kSixteen;
+  if (colours >= 16 && colourPairs >= ColourPairCount(ColourDepth::Sixteen)) {
+    return ColourDepth::Sixteen;
   }
-  return ColourDepth::kEight;
+  return ColourDepth::Eight;
 }
 
 int CursesColourOfPc(int pcColour) {
@@ -19,19 +19,19 @@ int CursesColourOfPc(int pcColour) {
 }
 
 int ColourPairOf(int cursesForeground, int cursesBackground, ColourDepth depth) {
-  if (depth == ColourDepth::kNone) return 0;
-  int foregrounds = depth == ColourDepth::kSixteen ? 16 : 8;
+  if (depth == ColourDepth::None) return 0;
+  int foregrounds = depth == ColourDepth::Sixteen ? 16 : 8;
   // Flipping the low bits of the foreground puts white on black at pair 0.
   return ((cursesForeground % foregrounds) ^ 7) + (cursesBackground & 7) * foregrounds;
 }
 
 int ColourPairCount(ColourDepth depth) {
   switch (depth) {
-    case ColourDepth::kNone:
+    case ColourDepth::None:
       return 1;
-    case ColourDepth::kEight:
+    case ColourDepth::Eight:
       return 64;
-    case ColourDepth::kSixteen:
+    case ColourDepth::Sixteen:
       return 128;
   }
   return 1;
@@ -45,17 +45,17 @@ ConsoleLook LookOfAttribute(uint8_t attr, ColourDepth depth) {
   look.blink = (attr & 0x80) != 0;
   look.background = CursesColourOfPc(pcBackground);
   switch (depth) {
-    case ColourDepth::kNone:
+    case ColourDepth::None:
       look.foreground = 7;
       look.background = 0;
       look.bold = bright;
       look.reverse = pcBackground != 0;
       break;
-    case ColourDepth::kEight:
+    case ColourDepth::Eight:
       look.foreground = CursesColourOfPc(pcForeground & 7);
       look.bold = bright;
       break;
-    case ColourDepth::kSixteen:
+    case ColourDepth::Sixteen:
       look.foreground = CursesColourOfPc(pcForeground);
       break;
   }

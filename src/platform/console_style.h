@@ -7,7 +7,7 @@ namespace qzm {
 
 // What the terminal can show: no colours (bold and reverse only), the eight basic
 // colours with bold for the bright half, or sixteen colours.
-enum class ColourDepth { kNone, kEight, kSixteen };
+enum class ColourDepth { None, Eight, Sixteen };
 
 ColourDepth ChooseColourDepth(bool hasColours, int colours, int colourPairs);
 

@@ -23,18 +23,18 @@ TEST(ConsoleStyle, AttributesLookAlikeAtEveryDepth) {
     ColourDepth depth;
     ConsoleLook look;
   } cases[] = {
-      {0x07, kEight, {.foreground = 7, .background = 0, .pair = 0}},
-      {0x07, kSixteen, {.foreground = 7, .background = 0, .pair = 0}},
-      {0x0E, kEight, {.foreground = 3, .background = 0, .pair = 4, .bold = true}},
-      {0x0E, kSixteen, {.foreground = 11, .background = 0, .pair = 12}},
-      {0x08, kEight, {.foreground = 0, .background = 0, .pair = 7, .bold = true}},
-      {0x1F, kSixteen, {.foreground = 15, .background = 4, .pair = 8 + 4 * 16}},
-      {0x1F, kEight, {.foreground = 7, .background = 4, .pair = 4 * 8, .bold = true}},
-      {0x8C, kEight, {.foreground = 1, .background = 0, .pair = 6, .bold = true, .blink = true}},
-      {0xF4, kSixteen, {.foreground = 1, .background = 7, .pair = 6 + 7 * 16, .blink = true}},
-      {0x70, kNone, {.foreground = 7, .background = 0, .pair = 0, .reverse = true}},
-      {0x4F, kNone, {.foreground = 7, .background = 0, .pair = 0, .bold = true, .reverse = true}},
-      {0x8A, kNone, {.foreground = 7, .background = 0, .pair = 0, .bold = true, .blink = true}},
+      {0x07, Eight, {.foreground = 7, .background = 0, .pair = 0}},
+      {0x07, Sixteen, {.foreground = 7, .background = 0, .pair = 0}},
+      {0x0E, Eight, {.foreground = 3, .background = 0, .pair = 4, .bold = true}},
+      {0x0E, Sixteen, {.foreground = 11, .background = 0, .pair = 12}},
+      {0x08, Eight, {.foreground = 0, .background = 0, .pair = 7, .bold = true}},
+      {0x1F, Sixteen, {.foreground = 15, .background = 4, .pair = 8 + 4 * 16}},
+      {0x1F, Eight, {.foreground = 7, .background = 4, .pair = 4 * 8, .bold = true}},
+      {0x8C, Eight, {.foreground = 1, .background = 0, .pair = 6, .bold = true, .blink = true}},
+      {0xF4, Sixteen, {.foreground = 1, .background = 7, .pair = 6 + 7 * 16, .blink = true}},
+      {0x70, None, {.foreground = 7, .background = 0, .pair = 0, .reverse = true}},
+      {0x4F, None, {.foreground = 7, .background = 0, .pair = 0, .bold = true, .reverse = true}},
+      {0x8A, None, {.foreground = 7, .background = 0, .pair = 0, .bold = true, .blink = true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "attr " << int{c.attr} << " depth " << int(c.depth));
@@ -49,9 +49,9 @@ TEST(ConsoleStyle, AttributesLookAlikeAtEveryDepth) {
 }
 
 TEST(ConsoleStyle, EveryColourCombinationHasItsOwnPairInRange) {
-  for (ColourDepth depth : {ColourDepth::kEight, ColourDepth::kSixteen}) {
+  for (ColourDepth depth : {ColourDepth::Eight, ColourDepth::Sixteen}) {
     SCOPED_TRACE(int(depth));
-    int foregrounds = depth == ColourDepth::kSixteen ? 16 : 8;
+    int foregrounds = depth == ColourDepth::Sixteen ? 16 : 8;
     std::set<int> seen;
     for (int bg = 0; bg < 8; ++bg) {
       for (int fg = 0; fg < foregrounds; ++fg) {
@@ -73,10 +73,10 @@ TEST(ConsoleStyle, DepthFollowsWhatTheTerminalOffers) {
     int pairs;
     ColourDepth depth;
   } cases[] = {
-      {false, 256, 65536, ColourDepth::kNone},   {true, 0, 0, ColourDepth::kNone},
-      {true, 8, 63, ColourDepth::kNone},         {true, 8, 64, ColourDepth::kEight},
-      {true, 16, 64, ColourDepth::kEight},       {true, 16, 128, ColourDepth::kSixteen},
-      {true, 256, 65536, ColourDepth::kSixteen},
+      {false, 256, 65536, ColourDepth::None},   {true, 0, 0, ColourDepth::None},
+      {true, 8, 63, ColourDepth::None},         {true, 8, 64, ColourDepth::Eight},
+      {true, 16, 64, ColourDepth::Eight},       {true, 16, 128, ColourDepth::Sixteen},
+      {true, 256, 65536, ColourDepth::Sixteen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hasColours << " " << c.colours << " " << c.pairs);

@@ -90,8 +90,8 @@ class LineTest : public testing::Test {
 };
 
 TEST_F(LineTest, AnEverydayTerminalOnStandardInputIsRawForTheSession) {
-  enum class Ending { kQuit, kSigterm, kSigquit };
-  for (Ending ending : {Ending::kQuit, Ending::kSigterm, Ending::kSigquit}) {
+  enum class Ending { Quit, Sigterm, Sigquit };
+  for (Ending ending : {Ending::Quit, Ending::Sigterm, Ending::Sigquit}) {
     SCOPED_TRACE(static_cast<int>(ending));
     deadline_ = SecondsFromNow(30);
     ASSERT_NO_FATAL_FAILURE(StartDoor(Launch::kStdioTerminal));
@@ -114,16 +114,16 @@ TEST_F(LineTest, AnEverydayTerminalOnStandardInputIsRawForTheSession) {
     line_->Type("n");
     ASSERT_NO_FATAL_FAILURE(Expect(kMenuPrompt));
     switch (ending) {
-      case Ending::kQuit:
+      case Ending::Quit:
         line_->Type("Q");
         ASSERT_NO_FATAL_FAILURE(Expect("reloads."));
         ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(10));
         break;
-      case Ending::kSigterm:
+      case Ending::Sigterm:
         door_->Signal(SIGTERM);
         ASSERT_NO_FATAL_FAILURE(ExpectEndWithin(0.5));
         break;
-      case Ending::kSigquit:
+      case Ending::Sigquit:
         // A signal that kills the door outright still leaves the terminal as it was.
         door_->Signal(SIGQUIT);
         ASSERT_EQ(door_->WaitForExit(deadline_), 128 + SIGQUIT);

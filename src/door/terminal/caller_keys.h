@@ -25,14 +25,14 @@ class CallerKeys {
 
  private:
   enum class State {
-    kText,
-    kEscape,        // after ESC
-    kSequence,      // CSI or SS3, up to its final byte
-    kString,        // DCS, SOS, PM or APC, up to ST (ESC \)
-    kOsc,           // OSC, up to ST or BEL
-    kStringEscape,  // ESC inside a string: ST, or a new sequence cutting it short
+    Text,
+    Escape,        // after ESC
+    Sequence,      // CSI or SS3, up to its final byte
+    String,        // DCS, SOS, PM or APC, up to ST (ESC \)
+    Osc,           // OSC, up to ST or BEL
+    StringEscape,  // ESC inside a string: ST, or a new sequence cutting it short
   };
-  State state_ = State::kText;
+  State state_ = State::Text;
   bool afterCr_ = false;
   std::optional<Instant> quietSince_;
 };

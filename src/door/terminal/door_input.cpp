@@ -37,7 +37,7 @@ struct InputCall {
   uint64_t resumptions = 0;
 };
 
-enum class Outcome { kNothing, kHandled, kFinished };
+enum class Outcome { Nothing, Handled, Finished };
 
 void Finish(Door& door) {
   SessionRecord& s = door.session;
@@ -105,22 +105,22 @@ Outcome HandleSerialByte(InputCall& call, uint8_t received) {
   Door& door = call.door;
   if (received == 0) {
     door.callerKeys.LineEmpty(door.clock.Now());
-    return Outcome::kNothing;
+    return Outcome::Nothing;
   }
   // Every key the caller sends is activity, whether or not it types a character.
   door.session.activityTimer = ActivityStamp(door.clock);
   const std::optional<uint8_t> key = door.callerKeys.Take(received, door.clock.Now());
-  if (!key) return Outcome::kHandled;
+  if (!key) return Outcome::Handled;
   const uint8_t byte = *key;
   if (byte == 0x08) {
     Erase(call.door);
   } else if (byte == 0x0D) {
     Finish(call.door);
-    return Outcome::kFinished;
+    return Outcome::Finished;
   } else if (byte >= 31 && byte <= 127) {
-    if (Echo(call, static_cast<char>(byte), true)) return Outcome::kFinished;
+    if (Echo(call, static_cast<char>(byte), true)) return Outcome::Finished;
   }
-  return Outcome::kHandled;
+  return Outcome::Handled;
 }
 
 // What a sysop's cursor key does: end the input with a key name, or adjust the caller's
@@ -154,7 +154,7 @@ std::optional<Outcome> HandleCursorKey(Door& door, const std::string& key) {
     if (action.result) {
       s.lastInput = action.result;
       Finish(door);
-      return Outcome::kFinished;
+      return Outcome::Finished;
     }
     if (action.minutes != 0) {
       s.timeAdjustMinutes = CheckedInt16(int64_t{s.timeAdjustMinutes} + action.minutes);
@@ -163,7 +163,7 @@ std::optional<Outcome> HandleCursorKey(Door& door, const std::string& key) {
       s.securityLevel = RoundToInt32(static_cast<double>(s.securityLevel) + action.levels);
       UpdateStatusLine(door);
     }
-    return Outcome::kHandled;
+    return Outcome::Handled;
   }
   return std::nullopt;
 }
@@ -174,9 +174,9 @@ Outcome HandleLocalKey(InputCall& call, const std::string& key) {
   s.activityTimer = ActivityStamp(door.clock);
   if (std::optional<Outcome> outcome = HandleCursorKey(door, key)) return *outcome;
   if (key == "\x1B") {
-    if (!s.escReturns) return Outcome::kHandled;
+    if (!s.escReturns) return Outcome::Handled;
     s.lastInput = key;
-    return Outcome::kFinished;
+    return Outcome::Finished;
   }
   if (key == ExtendedKey(scan::kHome)) {
     ToggleKeyHelp(door);
@@ -184,12 +184,12 @@ Outcome HandleLocalKey(InputCall& call, const std::string& key) {
     Erase(door);
   } else if (key == "\r") {
     Finish(door);
-    return Outcome::kFinished;
+    return Outcome::Finished;
   } else if (key.size() == 1) {
     auto byte = static_cast<uint8_t>(key[0]);
-    if (byte >= 31 && byte <= 127 && Echo(call, key[0], false)) return Outcome::kFinished;
+    if (byte >= 31 && byte <= 127 && Echo(call, key[0], false)) return Outcome::Finished;
   }
-  return Outcome::kHandled;
+  return Outcome::Handled;
 }
 
 // The oldest local key, unless it is one the event pump traps: that one stays for the
@@ -283,12 +283,12 @@ std::string DoorInput(Door& door, int maxLength, float timeout, int foreground,
     bool found = false;
     if (!s.localMode) {
       Outcome outcome = HandleSerialByte(call, door.serial.SerialReadByte());
-      if (outcome == Outcome::kFinished) return s.lastInput;
-      found = outcome == Outcome::kHandled;
+      if (outcome == Outcome::Finished) return s.lastInput;
+      found = outcome == Outcome::Handled;
     }
     bool trappedWaiting = false;
     if (std::optional<std::string> key = PollLocalKey(door, trappedWaiting)) {
-      if (HandleLocalKey(call, *key) == Outcome::kFinished) return s.lastInput;
+      if (HandleLocalKey(call, *key) == Outcome::Finished) return s.lastInput;
       found = true;
     }
     if (TimedOut(call)) {

@@ -16,11 +16,11 @@ using test::DoorHarness;
 const std::string E = "\x1B";
 constexpr double kNoon = 12 * 3600.0;
 
-enum class Side { kCaller, kSysop };
+enum class Side { Caller, Sysop };
 
 void TypeOn(DoorHarness& h, Side side, std::string_view text,
             std::optional<Instant> at = std::nullopt) {
-  if (side == Side::kCaller) {
+  if (side == Side::Caller) {
     h.serial.Type(text, at);
   } else {
     h.keyboard.Type(text, at);
@@ -36,7 +36,7 @@ std::string Input(DoorHarness& h, int maxLength, float timeout, int fg, int bg) 
 }
 
 const char* SideName(Side side) {
-  return side == Side::kCaller ? "caller" : "sysop";
+  return side == Side::Caller ? "caller" : "sysop";
 }
 
 TEST(DoorInput, HotKeyFromEitherSideIsEchoedAndReturned) {
@@ -45,8 +45,8 @@ TEST(DoorInput, HotKeyFromEitherSideIsEchoedAndReturned) {
     bool noFinalNewLine;
     bool localMode;
   } cases[] = {
-      {Side::kCaller, false, false}, {Side::kSysop, false, false}, {Side::kCaller, true, false},
-      {Side::kSysop, true, false},   {Side::kSysop, false, true},
+      {Side::Caller, false, false}, {Side::Sysop, false, false}, {Side::Caller, true, false},
+      {Side::Sysop, true, false},   {Side::Sysop, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << SideName(c.side) << " noFinalNewLine " << c.noFinalNewLine
@@ -69,14 +69,14 @@ TEST(DoorInput, HotKeyFromEitherSideIsEchoedAndReturned) {
     EXPECT_EQ(h.session.cursorRow, c.noFinalNewLine ? 4 : 5);
     EXPECT_EQ(h.session.cursorColumn, c.noFinalNewLine ? 11 : 1);
     // The second key is still waiting for the next input.
-    if (c.side == Side::kCaller) {
+    if (c.side == Side::Caller) {
       EXPECT_EQ(h.serial.SerialReadByte(), 'b');
     }
   }
 }
 
 TEST(DoorInput, EnterAloneAndBackspaceOnEmptyInput) {
-  for (Side side : {Side::kCaller, Side::kSysop}) {
+  for (Side side : {Side::Caller, Side::Sysop}) {
     SCOPED_TRACE(SideName(side));
     DoorHarness h;
     TypeOn(h, side, "\x08\r");
@@ -87,7 +87,7 @@ TEST(DoorInput, EnterAloneAndBackspaceOnEmptyInput) {
 }
 
 TEST(DoorInput, BackspaceErasesOnBothScreens) {
-  for (Side side : {Side::kCaller, Side::kSysop}) {
+  for (Side side : {Side::Caller, Side::Sysop}) {
     SCOPED_TRACE(SideName(side));
     DoorHarness h;
     h.session.cursorRow = 3;
@@ -111,7 +111,7 @@ TEST(DoorInput, OnlyBytes31To127AreTypedCharacters) {
   } cases[] = {{0, false}, {30, false}, {31, true}, {127, true}, {'\x80', false}, {'\xFF', false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(static_cast<uint8_t>(c.byte)));
-    for (Side side : {Side::kCaller, Side::kSysop}) {
+    for (Side side : {Side::Caller, Side::Sysop}) {
       SCOPED_TRACE(SideName(side));
       DoorHarness h;
       TypeOn(h, side, std::string(1, c.byte) + "\r");
@@ -193,7 +193,7 @@ TEST(DoorInput, LocalEscapeEndsTheInputOnlyInChat) {
 }
 
 TEST(DoorInput, WrapCarriesTheUnfinishedWordToTheNextLine) {
-  for (Side side : {Side::kCaller, Side::kSysop}) {
+  for (Side side : {Side::Caller, Side::Sysop}) {
     SCOPED_TRACE(SideName(side));
     DoorHarness h;
     h.session.cursorRow = 5;
@@ -207,7 +207,7 @@ TEST(DoorInput, WrapCarriesTheUnfinishedWordToTheNextLine) {
     EXPECT_TRUE(h.session.noFinalNewLine);
     EXPECT_EQ(h.session.cursorRow, 6);
     EXPECT_EQ(h.session.cursorColumn, 5);
-    const uint8_t wipeAttr = side == Side::kCaller ? 0x1E : 0x0B;
+    const uint8_t wipeAttr = side == Side::Caller ? 0x1E : 0x0B;
     const LocalScreen* callerScreen = &h.CallerScreen();
     for (const LocalScreen* screen : {static_cast<const LocalScreen*>(&h.screen), callerScreen}) {
       EXPECT_EQ(screen->RowText(5, 71, 80), "well      ");
@@ -217,7 +217,7 @@ TEST(DoorInput, WrapCarriesTheUnfinishedWordToTheNextLine) {
     }
     EXPECT_EQ(h.screen.CellAt(5, 76).attr, wipeAttr);
     EXPECT_EQ(h.CallerScreen().CellAt(5, 79).attr, wipeAttr);
-    if (side == Side::kCaller) {
+    if (side == Side::Caller) {
       EXPECT_EQ(h.serial.SerialReadByte(), 'X');
     }
   }
@@ -365,9 +365,8 @@ TEST(DoorInput, ActivityIsRenewedByEveryKeyAndNotByStartingToWait) {
     Side side;
     const char* key;  // nullptr: nothing is typed before the time-out
   } cases[] = {
-      {Side::kCaller, "a"},      {Side::kCaller, "\x08"},  {Side::kCaller, "\x01"},
-      {Side::kCaller, "\x1B[A"}, {Side::kSysop, "a"},      {Side::kSysop, "\x08"},
-      {Side::kSysop, "\x01"},    {Side::kCaller, nullptr},
+      {Side::Caller, "a"}, {Side::Caller, "\x08"}, {Side::Caller, "\x01"}, {Side::Caller, "\x1B[A"},
+      {Side::Sysop, "a"},  {Side::Sysop, "\x08"},  {Side::Sysop, "\x01"},  {Side::Caller, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
