@@ -8,6 +8,16 @@
 # now; a door includes them as <vantrel/door/door.h> or, as the headers do among
 # themselves, "door/door.h".
 set(VANTREL_VERSION ${PROJECT_VERSION})
+# The archive, the CMake package and the .pc file go where the system keeps them for its
+# architecture (lib/x86_64-linux-gnu on Debian) whatever the prefix, so that the .deb is
+# found by a cross-compiling pkg-config too; CMake finds either place by the prefix.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(default_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE})
+else()
+  set(default_libdir ${CMAKE_INSTALL_LIBDIR})
+endif()
+set(VANTREL_INSTALL_LIBDIR ${default_libdir} CACHE PATH
+    "Where the door library's archive, CMake package and .pc file are installed")
 set(VANTREL_COMPONENT vantrel_dev)
 
 # What a door author calls: the door, printing and input, prompts, boxes, screen files,
@@ -53,9 +63,9 @@ endforeach()
 install(FILES ${VANTREL_GENERATED}/include/vantrel/version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vantrel COMPONENT ${VANTREL_COMPONENT})
 install(TARGETS vantrel EXPORT VantrelTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${VANTREL_COMPONENT})
+        ARCHIVE DESTINATION ${VANTREL_INSTALL_LIBDIR} COMPONENT ${VANTREL_COMPONENT})
 
-set(VANTREL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Vantrel)
+set(VANTREL_CMAKE_DIR ${VANTREL_INSTALL_LIBDIR}/cmake/Vantrel)
 install(EXPORT VantrelTargets NAMESPACE Vantrel:: DESTINATION ${VANTREL_CMAKE_DIR}
         COMPONENT ${VANTREL_COMPONENT})
 include(CMakePackageConfigHelpers)
@@ -69,7 +79,7 @@ install(FILES ${VANTREL_GENERATED}/VantrelConfig.cmake
 
 # The .pc file names its directories relative to its own place, so that a prefix moved
 # as a whole (a DESTDIR, a private root) still works.
-set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(pc_dir ${VANTREL_INSTALL_LIBDIR}/pkgconfig)
 cmake_path(RELATIVE_PATH CMAKE_INSTALL_PREFIX BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}/${pc_dir}
            OUTPUT_VARIABLE VANTREL_PC_PREFIX)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel/vantrel.pc.in ${VANTREL_GENERATED}/vantrel.pc

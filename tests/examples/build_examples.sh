@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the example doors against the installed door library only, once as a CMake
 # project with find_package(Vantrel) and once by hand with pkg-config, into
-# OUT/cmake and OUT/pkg-config. Usage: PREFIX EXAMPLES_DIR OUT CXX [CXXFLAGS [LDFLAGS]]
+# OUT/cmake and OUT/pkg-config.
+# Usage: PREFIX LIBDIR EXAMPLES_DIR OUT CXX [CXXFLAGS [LDFLAGS]]
 set -euo pipefail
-prefix=$1 examples=$2 out=$3 cxx=$4 cxxflags=${5:-} ldflags=${6:-}
+prefix=$1 libdir=$2 examples=$3 out=$4 cxx=$5 cxxflags=${6:-} ldflags=${7:-}
 rm -rf "$out"
 mkdir -p "$out/pkg-config"
 # Warnings as errors here too: an installed header that warns fails a door built so.
@@ -12,7 +13,7 @@ cmake -S "$examples" -B "$out/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$cxxflags $warnings" \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >"$out/cmake.log" || { cat "$out/cmake.log"; exit 1; }
 cmake --build "$out/cmake"
-export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 pkg-config --exists vantrel || { echo "pkg-config finds no vantrel in $PKG_CONFIG_PATH"; exit 1; }
 for door in hello_caller caller_visits; do
   # shellcheck disable=SC2086 # the flags are words

@@ -1,4 +1,4 @@
-# Installs the door library's component of BUILD_DIR into PREFIX, emptied first, as a
+# Installs the door library's component of BUILD_DIR into PREFIX (its libraries in LIBDIR), emptied first, as a
 # door author's "cmake --install" does.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(
@@ -7,8 +7,8 @@ execute_process(
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(file lib/libvantrel.a lib/cmake/Vantrel/VantrelConfig.cmake lib/pkgconfig/vantrel.pc
-             include/vantrel/version.h include/vantrel/door/door.h)
+foreach(file ${LIBDIR}/libvantrel.a ${LIBDIR}/cmake/Vantrel/VantrelConfig.cmake
+             ${LIBDIR}/pkgconfig/vantrel.pc include/vantrel/version.h include/vantrel/door/door.h)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
