@@ -15,10 +15,9 @@ cmake -S "$examples" -B "$out/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
 cmake --build "$out/cmake"
 export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 pkg-config --exists vantrel || { echo "pkg-config finds no vantrel in $PKG_CONFIG_PATH"; exit 1; }
-for door in hello_caller caller_visits; do
+for door in hello_caller caller_visits top_ten; do
   # shellcheck disable=SC2086 # the flags are words
   "$cxx" $cxxflags $warnings "$examples/$door.cpp" $(pkg-config --cflags --libs vantrel) \
     $ldflags -o "$out/pkg-config/$door"
 done
-ls "$out/cmake/hello_caller" "$out/cmake/caller_visits" "$out/pkg-config/hello_caller" \
-  "$out/pkg-config/caller_visits"
+ls "$out"/cmake/{hello_caller,caller_visits,top_ten} "$out"/pkg-config/{hello_caller,caller_visits,top_ten}

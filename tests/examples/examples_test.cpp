@@ -1,7 +1,7 @@
 // The example doors as built against the installed door library, by find_package and by
 // pkg-config: a caller on a pseudo-terminal goes to the menu and back to the board, the
-// drop file is written back, a per-caller file counts visits, and a door without its
-// drop file refuses to start.
+// drop file is written back, a per-caller file counts visits, the top-ten list takes a
+// score, and a door without its drop file refuses to start.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -80,6 +80,22 @@ TEST_F(ExampleDoorTest, CallerVisitsCountsEachVisitInItsLockedFile) {
     std::string name = "MIRA HOLT";
     name.resize(32, ' ');
     EXPECT_EQ(directory_->Read("VISITS.DAT"), name + "00000002");
+  }
+}
+
+TEST_F(ExampleDoorTest, TopTenTakesTheScoreIntoTheListAndItsBulletins) {
+  for (const char* build : kBuilds) {
+    SCOPED_TRACE(build);
+    std::remove(directory_->PathOf("TOPTEN.BUL").c_str());
+    ASSERT_NO_FATAL_FAILURE(Session(Binary(build, "top_ten"),
+                                    {{"What did you score? ", "4321\r"},
+                                     {"Would you like to see the Top Ten List? [Y/n] > ", "\r"},
+                                     {"to Continue", "\r"}}));
+    const std::vector<std::string> data = directory_->Lines("TOPTEN.BUL");
+    ASSERT_EQ(data.size(), 11u);
+    EXPECT_EQ(data[1], std::string(" 4321 ,") + kCallerName);
+    EXPECT_EQ(directory_->Lines("TOPTEN.BLT").size(), 14u);
+    EXPECT_EQ(directory_->Lines("TOPTENG.BLT").size(), 14u);
   }
 }
 
