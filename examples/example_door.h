@@ -36,6 +36,7 @@ inline int RunExampleDoor(int argc, char** argv, const DoorIdentity& identity,
   SignalWatch signals;
   const LaunchOptions options = ParseLaunchOptions({argv + 1, argv + argc});
   if (options.help || !options.error.empty()) {
+    if (!options.error.empty()) std::fprintf(stderr, "%s: %s\n", argv[0], options.error.c_str());
     std::fputs(LaunchUsage(argv[0]).c_str(), options.help ? stdout : stderr);
     return options.help ? 0 : 2;
   }

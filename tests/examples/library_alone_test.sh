@@ -18,7 +18,8 @@ fi
 
 cmake -S "$source" -B "$work/alone" -G Ninja "${no_gtest[@]}" -DQZM_BUILD_GAME=OFF \
   >"$work.log" 2>&1 || { cat "$work.log"; exit 1; }
-cmake --build "$work/alone"
+# A few jobs only: the rest of the suite runs beside it.
+cmake --build "$work/alone" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
 for target in qzm qzmbank qzmpurge; do
   if [ -e "$work/alone/src/apps/$target" ] || [ -e "$work/alone/tools/qzmbank/$target" ]; then
     echo "the library alone built $target"
