@@ -16,7 +16,7 @@ cmake --build "$out/cmake"
 export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 pkg-config --exists vantrel || { echo "pkg-config finds no vantrel in $PKG_CONFIG_PATH"; exit 1; }
 for door in hello_caller caller_visits top_ten; do
-  # shellcheck disable=SC2086 # the flags are words
+  # shellcheck disable=SC2086,SC2046 # the flags are words
   "$cxx" $cxxflags $warnings "$examples/$door.cpp" $(pkg-config --cflags --libs vantrel) \
     $ldflags -o "$out/pkg-config/$door"
 done
