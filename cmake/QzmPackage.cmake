@@ -14,10 +14,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multiple-choice trivia door for bulletin board systems")
-# CPack puts the summary first and indents the rest; an empty line separates paragraphs.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Quizmere is a door: a BBS starts qzm for one caller, the door reads the
+# The first line is the summary (CPack's one summary would go to both packages); CPack
+# indents the rest, and an empty line separates paragraphs.
+set(CPACK_DEBIAN_QUIZMERE_DESCRIPTION
+  "multiple-choice trivia door for bulletin board systems
+Quizmere is a door: a BBS starts qzm for one caller, the door reads the
 board's drop file (DOOR.SYS, DOOR32.SYS and seven other formats), plays one
 game of trivia over the caller's line with ANSI colour, mirrors every screen
 on the sysop's console, keeps a shared score file with a standings board and
@@ -39,5 +40,12 @@ add_custom_target(package_documents ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/ch
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
               ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Two packages: the game, and the door library for door authors as libvantrel-dev
+# (cmake/VantrelPackage.cmake installs its files as the component vantrel_dev).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL quizmere vantrel_dev)
+set(CPACK_DEBIAN_QUIZMERE_PACKAGE_NAME quizmere)
+include(VantrelDebian)
 
 include(CPack)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package made from a build tree installs with dpkg, qzm then runs from PATH,
-# and removing the package leaves none of its files behind. Usage: deb_test.sh BUILD_DIR
+# The Debian packages made from a build tree install with dpkg, qzm then runs from PATH,
+# a door builds on the door library's package, and removing the packages leaves none of
+# their files behind. Usage: deb_test.sh BUILD_DIR
 #
 # dpkg works on a root of the test's own in a temporary directory (--root, with its own
 # package database and log), never on the host's: the test needs no root, changes
@@ -46,6 +47,37 @@ files=$(dpkg_in_root -L quizmere | while read -r f; do if [ -f "$root$f" ]; then
 echo "$files" | grep -qx /usr/bin/qzm
 echo "$files" | grep -qx /usr/share/quizmere/MASTER.DAT
 man -w -M "$root/usr/share/man" qzm >/dev/null
+
+# The door library's package beside it: a door builds from what it installed alone, by
+# find_package and by pkg-config, and refuses to start without its drop file.
+dev=$(ls "$out"/libvantrel-dev_*.deb)
+dev_depends=$(dpkg-deb --field "$dev" Depends)
+for package in $(echo "$dev_depends" | tr ',' '\n' | sed -e 's/|.*//' -e 's/(.*)//' -e 's/[[:space:]]//g'); do
+  grep -qx "Package: $package" "$admin/status" && continue
+  { echo && dpkg-query -s "$package"; } >>"$admin/status" ||
+    { echo "$package is not installed here"; exit 1; }
+  # A package of one architecture among several keeps its file list as NAME:ARCH.list.
+  touch "$admin/info/$(dpkg-query -W -f='${binary:Package}' "$package").list"
+done
+dpkg_in_root -i "$dev"
+examples=$root/usr/share/doc/libvantrel-dev/examples
+cmake -S "$examples" -B "$out/door" -DCMAKE_PREFIX_PATH="$root/usr" >"$out/door.log" ||
+  { cat "$out/door.log"; exit 1; }
+cmake --build "$out/door" >>"$out/door.log" || { cat "$out/door.log"; exit 1; }
+# shellcheck disable=SC2046 # the flags are words
+c++ "$examples/hello_caller.cpp" $(PKG_CONFIG_PATH=$(dirname "$root"/usr/lib/*/pkgconfig/vantrel.pc) pkg-config --cflags --libs vantrel) \
+  -o "$out/door/hello_caller_pc"
+mkdir "$out/door/run"
+printf 'DOOR.SYS\r\nBoard\r\nSam\r\nSysop\r\n' >"$out/door/run/DOOR.CFG"
+for door in "$out/door/hello_caller" "$out/door/hello_caller_pc"; do
+  "$door" --help | grep -q -- '--drop-file PATH'
+  status=0
+  (cd "$out/door/run" && "$door" DOOR.CFG --local-console off </dev/null) || status=$?
+  [ "$status" -eq 1 ] || { echo "$door without a drop file ended with $status"; exit 1; }
+done
+dev_files=$(dpkg_in_root -L libvantrel-dev | while read -r f; do if [ -f "$root$f" ]; then echo "$f"; fi; done)
+dpkg_in_root -r libvantrel-dev
+files="$files $dev_files"
 
 dpkg_in_root -r quizmere
 left=$(for f in $files; do if [ -e "$root$f" ]; then echo "$f"; fi; done)

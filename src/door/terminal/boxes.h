@@ -20,6 +20,9 @@ struct BoxSpec {
   int shadow = 0;
   std::string title{};
 };
+// Draws the box for the caller and on the sysop's screen: the frame in style 1 (single
+// lines), 2 (double), 3 (double sides) or 4 (double top and bottom), any other style
+// blank; the title centred in the top edge, the fill and the shadow as the spec says.
 void DrawBox(Door& door, const BoxSpec& box);
 
 struct LineSpec {
@@ -32,6 +35,8 @@ struct LineSpec {
   int fg = 15;
   int bg = 0;
 };
+// Draws a line across a box, joining its frame at both ends and crossing the lines it
+// meets; the cursor is left where it was.
 void DrawLine(Door& door, const LineSpec& line);
 
 }  // namespace qzm

@@ -14,6 +14,7 @@ namespace qzm {
 // stays), so both scores count; each file is replaced whole, so a reader never sees
 // half of one.
 void UpdateTopTenBest(Door& door, double score);
+// As UpdateTopTenBest, keeping the caller's latest score.
 void UpdateTopTenLatest(Door& door, double score);
 
 // Shows the plain bulletin to the caller; with ask "Y" (any case), only after asking.

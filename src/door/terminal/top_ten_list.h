@@ -26,15 +26,18 @@ struct TopTenList {
 
 // A new list: the bulletin doorId + ".BLT", ten entries "0,NO NAME".
 TopTenList NewTopTenList(std::string_view doorId);
+// The data file's lines of that new list.
 std::vector<std::string> NewTopTenDataLines(std::string_view doorId);
 // Line 1 and ten entries; a missing line or one without a comma is score 0, no name.
 TopTenList ParseTopTenData(const std::vector<std::string>& lines);
+// The data file's eleven lines for the list.
 std::vector<std::string> FormatTopTenData(const TopTenList& list);
 
 // Where the caller (by name, whatever its case) stands after a score; see the rules in
 // the .cpp. Control bytes in the name are stored as blanks, so that no name can break
 // the data file's lines or send the bulletin's readers terminal commands.
 void EnterBestScore(TopTenList& list, std::string_view name, double score);
+// As EnterBestScore, by the "latest" rule.
 void EnterLatestScore(TopTenList& list, std::string_view name, double score);
 
 // The ANSI twin of a plain bulletin's name: "G" added to the base name within DOS's
@@ -46,6 +49,7 @@ struct TopTenBulletins {
   std::vector<std::string> plain;
   std::vector<std::string> ansi;
 };
+// Both bulletins of the list, headed by the door's name.
 TopTenBulletins FormatTopTenBulletins(const TopTenList& list, std::string_view doorName,
                                       std::string_view updated);
 

@@ -1,0 +1,89 @@
+# The door library as door authors get it: one archive, libvantrel.a, of the door, platform
+# and base libraries; the headers a door calls under include/vantrel/ with their paths
+# kept, so that their own includes resolve; find_package(Vantrel) with the target
+# Vantrel::vantrel; the pkg-config module vantrel. All of it is the component
+# vantrel_dev, the Debian package libvantrel-dev.
+#
+# The headers keep the project's namespace (qzm) and include paths ("door/door.h") for
+# now; a door includes them as <vantrel/door/door.h> or, as the headers do among
+# themselves, "door/door.h".
+set(VANTREL_VERSION ${PROJECT_VERSION})
+# The archive, the CMake package and the .pc file go where the system keeps them for its
+# architecture (lib/x86_64-linux-gnu on Debian) whatever the prefix, so that the .deb is
+# found by a cross-compiling pkg-config too; CMake finds either place by the prefix.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(default_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE})
+else()
+  set(default_libdir ${CMAKE_INSTALL_LIBDIR})
+endif()
+set(VANTREL_INSTALL_LIBDIR ${default_libdir} CACHE PATH
+    "Where the door library's archive, CMake package and .pc file are installed")
+set(VANTREL_COMPONENT vantrel_dev)
+
+# What a door author calls: the door, printing and input, prompts, boxes, screen files,
+# the top-ten list, the session record, exit and traps, the start-up and the launch; and
+# every header those include. A header of the tree that is not listed here is internal:
+# the installed-headers check fails when a listed one starts to include it.
+set(VANTREL_PUBLIC_HEADERS
+  base/date_time_text.h base/file_ops.h base/number_text.h base/record_file.h
+  base/runtime_fault.h base/text.h base/text_file.h base/utf8_decoder.h
+  door/door.h door/door_pause.h door/event_pump.h door/launch_options.h
+  door/dropfiles/door_startup.h door/dropfiles/session_record.h
+  door/supervision/door_exit.h door/supervision/error_log.h
+  door/supervision/status_rows_record.h
+  door/terminal/boxes.h door/terminal/caller_keys.h door/terminal/door_input.h
+  door/terminal/door_print.h door/terminal/prompts.h door/terminal/text_file_display.h
+  door/terminal/top_ten.h door/terminal/top_ten_list.h
+  platform/board_report.h platform/clock.h platform/console_renderer.h platform/console_share.h
+  platform/console_share_server.h
+  platform/console_share_protocol.h platform/local_keyboard.h platform/local_screen.h
+  platform/real_clock.h platform/real_services.h platform/serial_port.h
+  platform/signal_watch.h platform/telnet_filter.h platform/transport_port.h
+  platform/utf8_line.h)
+
+set(VANTREL_GENERATED ${CMAKE_BINARY_DIR}/vantrel)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel/version.h.in
+               ${VANTREL_GENERATED}/include/vantrel/version.h @ONLY)
+
+# The objects of the three libraries, compiled once for the programs and the archive.
+add_library(vantrel STATIC
+  $<TARGET_OBJECTS:qzm_base> $<TARGET_OBJECTS:qzm_platform> $<TARGET_OBJECTS:qzm_door>)
+set_target_properties(vantrel PROPERTIES EXPORT_NAME vantrel LINKER_LANGUAGE CXX)
+target_compile_features(vantrel INTERFACE cxx_std_20)
+target_include_directories(vantrel INTERFACE
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vantrel>)
+# Vantrel::curses is made by VantrelConfig.cmake from the door author's own ncursesw.
+target_link_libraries(vantrel INTERFACE $<INSTALL_INTERFACE:Vantrel::curses>)
+
+foreach(header IN LISTS VANTREL_PUBLIC_HEADERS)
+  cmake_path(GET header PARENT_PATH dir)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/${header}
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vantrel/${dir} COMPONENT ${VANTREL_COMPONENT})
+endforeach()
+install(FILES ${VANTREL_GENERATED}/include/vantrel/version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vantrel COMPONENT ${VANTREL_COMPONENT})
+install(TARGETS vantrel EXPORT VantrelTargets
+        ARCHIVE DESTINATION ${VANTREL_INSTALL_LIBDIR} COMPONENT ${VANTREL_COMPONENT})
+
+set(VANTREL_CMAKE_DIR ${VANTREL_INSTALL_LIBDIR}/cmake/Vantrel)
+install(EXPORT VantrelTargets NAMESPACE Vantrel:: DESTINATION ${VANTREL_CMAKE_DIR}
+        COMPONENT ${VANTREL_COMPONENT})
+include(CMakePackageConfigHelpers)
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/vantrel/VantrelConfig.cmake.in
+  ${VANTREL_GENERATED}/VantrelConfig.cmake INSTALL_DESTINATION ${VANTREL_CMAKE_DIR})
+write_basic_package_version_file(${VANTREL_GENERATED}/VantrelConfigVersion.cmake
+  VERSION ${VANTREL_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${VANTREL_GENERATED}/VantrelConfig.cmake
+              ${VANTREL_GENERATED}/VantrelConfigVersion.cmake
+        DESTINATION ${VANTREL_CMAKE_DIR} COMPONENT ${VANTREL_COMPONENT})
+
+# The .pc file names its directories relative to its own place, so that a prefix moved
+# as a whole (a DESTDIR, a private root) still works.
+set(pc_dir ${VANTREL_INSTALL_LIBDIR}/pkgconfig)
+cmake_path(RELATIVE_PATH CMAKE_INSTALL_PREFIX BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}/${pc_dir}
+           OUTPUT_VARIABLE VANTREL_PC_PREFIX)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel/vantrel.pc.in ${VANTREL_GENERATED}/vantrel.pc
+               @ONLY)
+install(FILES ${VANTREL_GENERATED}/vantrel.pc DESTINATION ${pc_dir}
+        COMPONENT ${VANTREL_COMPONENT})

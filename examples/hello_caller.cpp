@@ -1,0 +1,38 @@
+// hello_caller: the smallest door. It greets the caller by name, offers a one-key menu
+// and returns the caller to the board with the drop file written back.
+// Usage: hello_caller CONFIG [the door's usual options: --help lists them]
+#include <vantrel/door/terminal/door_input.h>
+#include <vantrel/door/terminal/door_print.h>
+#include <vantrel/door/terminal/prompts.h>
+
+#include <string>
+
+#include "example_door.h"
+
+namespace {
+
+void Play(qzm::Door& door) {
+  using namespace qzm;
+  DetectAnsi(door);
+  for (;;) {
+    DoorClearScreen(door);
+    // ~text~ is the highlight: shown in the colour of its own, on ANSI terminals.
+    DoorPrint(
+        door,
+        "Hello, ~" + door.session.userName + "~, and welcome to " + door.session.bbsName + "!",
+        {.fg = 11, .row = 2, .column = 1, .newLine = 2});
+    DoorPrint(door, "You have " + std::to_string(door.session.minutesLeft) + " minutes left.",
+              {.fg = 7, .newLine = 2});
+    DoorPrint(door, "[H] Hello again   [Q] Back to the board: ", {.fg = 14});
+    // One key (length 1), up to 60 seconds; "-1" after the time-out.
+    const std::string key = DoorInput(door, 1, 60, 15, 0);
+    if (key != "h" && key != "H") return;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return example::RunExampleDoor(argc, argv,
+                                 {.name = "Hello Caller", .version = " v1.0", .id = "HELLO"}, Play);
+}
