@@ -208,7 +208,7 @@ int RunAttachCommand(const AttachCommand& command) {
   if (!command.node) {
     for (const std::string& line : NodeListingLines(nodes, utf8)) std::printf("%s\n", line.c_str());
     if (!nodes.empty())
-      std::printf("Watch one with: qzm --attach %s --node N\n",
+      std::printf("Watch one with: %s --attach %s --node N\n", command.programName.c_str(),
                   Printable(command.doorDirectory).c_str());
     return 0;
   }

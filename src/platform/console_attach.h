@@ -23,6 +23,8 @@ struct AttachCommand {
   std::string doorDirectory = ".";
   std::optional<std::string> node;
   std::string error;
+  // The door's program, as the listing's hint names it.
+  std::string programName = "qzm";
 };
 std::optional<AttachCommand> ParseAttachCommand(const std::vector<std::string>& args);
 // Lists the nodes, or attaches to the one asked for; gives the program's status.
