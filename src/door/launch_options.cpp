@@ -45,15 +45,15 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments,
   std::string console = "auto";
   app.add_option("--local-console", console)->check(CLI::IsMember({"auto", "on", "off"}));
   app.add_option("arguments", options.doorArguments);
-  try {
-    for (const DoorOption& option : doorOptions) {
+  for (const DoorOption& option : doorOptions) {
+    try {
       if (option.flag) app.add_flag(option.name, *option.flag);
       if (option.value) app.add_option(option.name, *option.value)->type_name(option.valueName);
+    } catch (const CLI::Error& error) {
+      // Named like a launch option, or not like an option at all: the door's own fault.
+      options.error = "the door's own option " + option.name + ": " + error.what();
+      return options;
     }
-  } catch (const CLI::Error& error) {
-    // A door option named like a launch option (or not named as an option at all).
-    options.error = std::string("the door's own options: ") + error.what();
-    return options;
   }
 
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
