@@ -35,7 +35,7 @@ inline constexpr char32_t kDetachKey = 0x1D;
 
 // Shows the node's console on the controlling terminal until the sysop detaches, the
 // door ends or drops this watcher. Gives the program's status; messages, saying which of
-// them it was, go to err.
-int AttachToNode(const RunningNode& node, std::FILE* err);
+// them it was, go to err under the program's name.
+int AttachToNode(const RunningNode& node, std::FILE* err, const std::string& programName = "qzm");
 
 }  // namespace qzm

@@ -112,6 +112,7 @@ TEST_F(TopTenDoorTest, TheSysopsCommandsAreTheDoorsOwn) {
       {{}, 2, "", "Usage: toptendoor CONFIG [/N]"},
       {{"QZM.CFG", "--lastest"}, 2, "", "toptendoor: The following argument was not expected"},
       {{"--attach", ".", "--node"}, 2, "", "toptendoor: --node needs a node number\n"},
+      {{"--attach", ".", "--node", "9"}, 1, "", "toptendoor: node 9 is not running in .\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
