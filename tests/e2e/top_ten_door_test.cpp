@@ -153,6 +153,20 @@ TEST_F(TopTenDoorTest, TheDoorsAttachListsItsRunningNode) {
   EXPECT_NE(listing->find("Watch one with: toptendoor --attach "), std::string::npos) << *listing;
 }
 
+// The library brings its early hang-up handlers to every door on RunDoor, ahead of the
+// door's own first static object, as qzm has them.
+TEST_F(TopTenDoorTest, HangUpHandlersComeBeforeAnyStaticObjectOfTheDoor) {
+  const std::string probe = directory_->PathOf("PROBE");
+  ProcessStart start{.arguments = {TOPTEN_DOOR_BINARY}, .directory = directory_->Path()};
+  start.environment = {std::string("LD_PRELOAD=") + QZM_STATIC_INIT_PROBE,
+                       "QZM_TEST_INIT_PROBE=" + probe, "ASAN_OPTIONS=verify_asan_link_order=0"};
+  ChildProcess door(start);
+  ASSERT_TRUE(door.Started());
+  EXPECT_EQ(door.WaitForExit(deadline_), 2);  // the usage
+  if (!directory_->Exists("PROBE")) GTEST_SKIP() << "the door builds no static object";
+  EXPECT_EQ(directory_->Read("PROBE"), "handled");
+}
+
 // A door built on the library reports as qzm does, with no code of its own: a refused
 // start and a fault each leave one line, under the door's own name, on standard error
 // and in the system log, and the caller of a refused start is told.
