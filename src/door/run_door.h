@@ -40,10 +40,10 @@ struct DoorInfo {
 // session itself through DoorExit. A run-time fault escaping it is the game's fault.
 using DoorPlay = std::function<void(Door& door)>;
 
-// Runs the door as the board started it and gives the program's exit status: 0 for a
-// session that ended (a hang-up included), 1 for a door that could not start or met a
-// fault, 2 for a command line it does not understand (the usage then goes to standard
-// error; without arguments too).
+// Runs the door as the board or the sysop started it and gives the program's exit
+// status: 0 for a session that ended (a hang-up included), 1 for a door that could not
+// start or met a fault, 2 for a command line it does not understand (the usage then goes
+// to standard error; without arguments too), or the status of the sysop's command.
 int RunDoor(int argc, char** argv, const DoorInfo& info, const DoorPlay& play);
 
 }  // namespace qzm
