@@ -22,7 +22,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/pack
 install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-door.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libvantrel-dev COMPONENT vantrel_dev)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt
-              ${PROJECT_SOURCE_DIR}/examples/example_door.h
               ${PROJECT_SOURCE_DIR}/examples/hello_caller.cpp
               ${PROJECT_SOURCE_DIR}/examples/caller_visits.cpp
               ${PROJECT_SOURCE_DIR}/examples/top_ten.cpp

@@ -27,7 +27,7 @@ set(VANTREL_COMPONENT vantrel_dev)
 set(VANTREL_PUBLIC_HEADERS
   base/date_time_text.h base/file_ops.h base/number_text.h base/record_file.h
   base/runtime_fault.h base/text.h base/text_file.h base/utf8_decoder.h
-  door/door.h door/door_pause.h door/event_pump.h door/launch_options.h
+  door/door.h door/door_pause.h door/event_pump.h door/launch_options.h door/run_door.h
   door/dropfiles/door_startup.h door/dropfiles/session_record.h
   door/supervision/door_exit.h door/supervision/error_log.h
   door/supervision/status_rows_record.h

@@ -4,13 +4,12 @@
 // Usage: caller_visits CONFIG [the door's usual options: --help lists them]
 #include <vantrel/base/record_file.h>
 #include <vantrel/base/text.h>
+#include <vantrel/door/run_door.h>
 #include <vantrel/door/terminal/door_print.h>
 #include <vantrel/door/terminal/prompts.h>
 
 #include <cstdint>
 #include <string>
-
-#include "example_door.h"
 
 namespace {
 
@@ -64,6 +63,15 @@ void Play(qzm::Door& door) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return example::RunExampleDoor(
-      argc, argv, {.name = "Caller Visits", .version = " v1.0", .id = "VISITS"}, Play);
+  // RunDoor does the rest: the launch options, the caller's line and the console, the
+  // drop file, the game in the library's error trap, the drop file written back, and
+  // every refusal and fault reported to the board.
+  return qzm::RunDoor(argc, argv,
+                      {.programName = "caller_visits",
+                       .versionText = "caller_visits 1.0",
+                       .doorName = "Caller Visits",
+                       .doorVersion = " v1.0",
+                       .doorId = "VISITS",
+                       .inactivitySeconds = 120},
+                      Play);
 }

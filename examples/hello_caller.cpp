@@ -1,13 +1,12 @@
 // hello_caller: the smallest door. It greets the caller by name, offers a one-key menu
 // and returns the caller to the board with the drop file written back.
 // Usage: hello_caller CONFIG [the door's usual options: --help lists them]
+#include <vantrel/door/run_door.h>
 #include <vantrel/door/terminal/door_input.h>
 #include <vantrel/door/terminal/door_print.h>
 #include <vantrel/door/terminal/prompts.h>
 
 #include <string>
-
-#include "example_door.h"
 
 namespace {
 
@@ -33,6 +32,15 @@ void Play(qzm::Door& door) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return example::RunExampleDoor(argc, argv,
-                                 {.name = "Hello Caller", .version = " v1.0", .id = "HELLO"}, Play);
+  // RunDoor does the rest: the launch options, the caller's line and the console, the
+  // drop file, the game in the library's error trap, the drop file written back, and
+  // every refusal and fault reported to the board.
+  return qzm::RunDoor(argc, argv,
+                      {.programName = "hello_caller",
+                       .versionText = "hello_caller 1.0",
+                       .doorName = "Hello Caller",
+                       .doorVersion = " v1.0",
+                       .doorId = "HELLO",
+                       .inactivitySeconds = 120},
+                      Play);
 }

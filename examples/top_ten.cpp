@@ -3,12 +3,11 @@
 // the board gets the list as a plain and an ANSI bulletin (TOPTEN.BLT, TOPTENG.BLT).
 // Usage: top_ten CONFIG [the door's usual options: --help lists them]
 #include <vantrel/base/number_text.h>
+#include <vantrel/door/run_door.h>
 #include <vantrel/door/terminal/door_input.h>
 #include <vantrel/door/terminal/door_print.h>
 #include <vantrel/door/terminal/prompts.h>
 #include <vantrel/door/terminal/top_ten.h>
-
-#include "example_door.h"
 
 namespace {
 
@@ -29,6 +28,15 @@ void Play(qzm::Door& door) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return example::RunExampleDoor(argc, argv,
-                                 {.name = "Top Ten", .version = " v1.0", .id = "TOPTEN"}, Play);
+  // RunDoor does the rest: the launch options, the caller's line and the console, the
+  // drop file, the game in the library's error trap, the drop file written back, and
+  // every refusal and fault reported to the board.
+  return qzm::RunDoor(argc, argv,
+                      {.programName = "top_ten",
+                       .versionText = "top_ten 1.0",
+                       .doorName = "Top Ten",
+                       .doorVersion = " v1.0",
+                       .doorId = "TOPTEN",
+                       .inactivitySeconds = 120},
+                      Play);
 }

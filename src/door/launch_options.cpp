@@ -22,7 +22,8 @@ constexpr TransportOption kTransports[] = {
 
 }  // namespace
 
-LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments) {
+LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments,
+                                 const std::vector<DoorOption>& doorOptions) {
   LaunchOptions options;
   CLI::App app("", "qzm");
   // The usage is the door's own text; Windows-style options stay off, so "/5" is the
@@ -44,6 +45,16 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments) {
   std::string console = "auto";
   app.add_option("--local-console", console)->check(CLI::IsMember({"auto", "on", "off"}));
   app.add_option("arguments", options.doorArguments);
+  for (const DoorOption& option : doorOptions) {
+    try {
+      if (option.flag) app.add_flag(option.name, *option.flag);
+      if (option.value) app.add_option(option.name, *option.value)->type_name(option.valueName);
+    } catch (const CLI::Error& error) {
+      // Named like a launch option, or not like an option at all: the door's own fault.
+      options.error = "the door's own option " + option.name + ": " + error.what();
+      return options;
+    }
+  }
 
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
@@ -117,10 +128,38 @@ void AttachLaunch(Door& door, RealServices& services, const LaunchOptions& optio
   }
 }
 
-std::string LaunchUsage(const std::string& programName) {
+namespace {
+
+constexpr size_t kHelpColumn = 25;
+
+// "  --name VALUE" and the help from the help column on, each further line of the help
+// under the first.
+std::string OptionLines(const DoorOption& option) {
+  std::string lines = "  " + option.name + (option.value ? " " + option.valueName : "");
+  lines += lines.size() + 1 > kHelpColumn ? "\n" + std::string(kHelpColumn, ' ')
+                                          : std::string(kHelpColumn - lines.size(), ' ');
+  for (const char c : option.help)
+    lines += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
+  return lines + "\n";
+}
+
+}  // namespace
+
+std::string LaunchUsage(const std::string& programName, const std::vector<DoorOption>& doorOptions,
+                        const std::string& doorCommands) {
+  const std::string indent(programName.size() + 8, ' ');
+  std::string synopsis;
+  std::string doorOptionLines;
+  for (const DoorOption& option : doorOptions) {
+    synopsis += " [" + option.name + (option.value ? " " + option.valueName : "") + "]";
+    doorOptionLines += OptionLines(option);
+  }
+  if (!synopsis.empty()) synopsis = "\n" + indent + synopsis.substr(1);
+  if (!doorOptionLines.empty()) doorOptionLines = "\nThe door's own options:\n" + doorOptionLines;
   return "Usage: " + programName +
-         " CONFIG [/N] [TRANSPORT] [--telnet] [--utf8] [--drop-file PATH]\n"
-         "           [--local-console auto|on|off]\n"
+         " CONFIG [/N] [TRANSPORT] [--telnet] [--utf8] [--drop-file PATH]\n" + indent +
+         "[--local-console auto|on|off]" + synopsis +
+         "\n"
          "\n"
          "  CONFIG                 the door configuration file (line 1 names the drop file)\n"
          "  /N                     the serial port's interrupt line, a slash and one digit\n"
@@ -139,18 +178,12 @@ std::string LaunchUsage(const std::string& programName) {
          "  --drop-file PATH       the node's drop file, in place of the configuration's line 1\n"
          "  --local-console MODE   draw the sysop's console: on, off, or auto (when standard\n"
          "                         output is a terminal and the caller is not on it)\n"
-         "  --help                 this text\n"
+         "  --help                 this text\n" +
+         doorOptionLines +
          "\n"
          "The sysop's other commands:\n"
-         "  --version                          the name and version\n"
-         "  --check CONFIG [--drop-file PATH] [TRANSPORT]\n"
-         "                                     read the configuration and the drop file as\n"
-         "                                     a session would, say what the door made of\n"
-         "                                     them and whether it can read and write every\n"
-         "                                     file; changes nothing, opens no line\n"
-         "  --make-door-dir DIR [--board NAME] [--sysop \"FIRST LAST\"] [--drop-file PATH]\n"
-         "                  [--owner USER]     make a ready door directory for a board,\n"
-         "                                     given to the user the board runs doors as\n"
+         "  --version                          the name and version\n" +
+         doorCommands +
          "  --attach [DIR] [--node N]          list the nodes running in the door\n"
          "                                     directory DIR, or watch and take over one\n";
 }

@@ -12,6 +12,17 @@
 
 namespace qzm {
 
+// An option of one door's own, parsed with the launch options (toptendoor's --latest): a
+// flag sets *flag, an option with a value sets *value. Neither is touched when the
+// option is not given.
+struct DoorOption {
+  std::string name = {};  // with its dashes: "--latest"
+  std::string help = {};  // its line in the usage; '\n' starts another
+  bool* flag = nullptr;
+  std::string* value = nullptr;
+  std::string valueName = "VALUE";  // what the usage calls the value
+};
+
 struct LaunchOptions {
   Transport transport = Transport::DropFile;
   // The option's value: the descriptor, HOST:PORT, or the path.
@@ -28,8 +39,14 @@ struct LaunchOptions {
   std::string error;
 };
 
-LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments);
-std::string LaunchUsage(const std::string& programName);
+LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments,
+                                 const std::vector<DoorOption>& doorOptions = {});
+// The usage: the launch options, the door's own, and the sysop's commands, which are
+// --version, the door's own (doorCommands: their lines as the usage shows them) and
+// --attach.
+std::string LaunchUsage(const std::string& programName,
+                        const std::vector<DoorOption>& doorOptions = {},
+                        const std::string& doorCommands = "");
 // How the services of a real run are chosen from the options.
 ServiceChoice ChoiceOf(const LaunchOptions& options);
 // What the start-up needs to know of the options and the services: the node's drop

@@ -80,5 +80,89 @@ TEST(LaunchOptions, Errors) {
   }
 }
 
+// A door's own options go through the same parser as the launch options: in any order
+// among them and the door's arguments, with the value joined by "=" or not, and left
+// alone when not given.
+TEST(LaunchOptions, TheDoorsOwnOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    bool latest;
+    std::string rounds;
+  } cases[] = {
+      {{"QZM.CFG", "--stdio"}, false, "unset"},
+      {{"--latest", "QZM.CFG", "--stdio"}, true, "unset"},
+      {{"QZM.CFG", "--rounds", "3", "/5", "--stdio"}, false, "3"},
+      {{"QZM.CFG", "--stdio", "--rounds=7", "--latest"}, true, "7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    bool latest = false;
+    std::string rounds = "unset";
+    const std::vector<DoorOption> doorOptions = {
+        {.name = "--latest", .help = "keep the latest", .flag = &latest},
+        {.name = "--rounds", .help = "rounds", .value = &rounds, .valueName = "N"}};
+    const LaunchOptions o = ParseLaunchOptions(c.args, doorOptions);
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.transport, Transport::Stdio);
+    EXPECT_EQ(latest, c.latest);
+    EXPECT_EQ(rounds, c.rounds);
+    EXPECT_EQ(o.doorArguments.front(), "QZM.CFG");
+  }
+}
+
+TEST(LaunchOptions, DoorOptionsThatCannotBeTakenAreRefusedNotThrown) {
+  bool flag = false;
+  std::string value;
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<DoorOption> doorOptions;
+    const char* error;  // a part of the message
+  } cases[] = {
+      // Another door's option, or this door's without its value.
+      {{"QZM.CFG", "--latest"}, {}, "--latest"},
+      {{"QZM.CFG", "--rounds"}, {{.name = "--rounds", .value = &value}}, "--rounds"},
+      // A door that names its option like a launch option learns so at its first start.
+      {{"QZM.CFG"}, {{.name = "--stdio", .flag = &flag}}, "--stdio"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const std::string error = ParseLaunchOptions(c.args, c.doorOptions).error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST(LaunchOptions, TheUsageListsTheDoorsOptionsAndCommands) {
+  bool flag = false;
+  std::string value;
+  const std::string usage =
+      LaunchUsage("topten",
+                  {{.name = "--latest", .help = "keep each caller's latest score", .flag = &flag},
+                   {.name = "--bulletin-directory",
+                    .help = "where the bulletins go\n(the door's own: .)",
+                    .value = &value,
+                    .valueName = "DIR"}},
+                  "  --reset                            empty the list\n");
+  EXPECT_NE(usage.find("Usage: topten CONFIG [/N]"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("\n              [--local-console auto|on|off]\n"
+                       "              [--latest] [--bulletin-directory DIR]\n"),
+            std::string::npos)
+      << usage;
+  // A name too long for the help column puts the help on the next line.
+  EXPECT_NE(usage.find("\nThe door's own options:\n"
+                       "  --latest               keep each caller's latest score\n"
+                       "  --bulletin-directory DIR\n"
+                       "                         where the bulletins go\n"
+                       "                         (the door's own: .)\n"),
+            std::string::npos)
+      << usage;
+  EXPECT_NE(usage.find("  --version                          the name and version\n"
+                       "  --reset                            empty the list\n"
+                       "  --attach [DIR] [--node N]"),
+            std::string::npos)
+      << usage;
+  // Without options of its own a door has no section for them.
+  EXPECT_EQ(LaunchUsage("qzm").find("The door's own options"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qzm

@@ -48,7 +48,7 @@ void SetDoorIdentity(SessionRecord& s) {
 
 // Everything from the greeting to the end of the round. Returns only when the chosen
 // range ran out of questions.
-void PlayGame(Game& game) {
+void PlayFromGreeting(Game& game) {
   Door& door = game.door;
   DetectAnsi(door);
   CheckBeforeWelcome(door, [&] {
@@ -80,8 +80,13 @@ void RunGame(Game& game) {
   SetDoorIdentity(door.session);
   game.random.Seed(TimeOfDaySeed(door.clock.SecondsSinceMidnight()));
   DoorStartup(door);
-  WithErrorTrap(door, TrapModule::Game, [&] { PlayGame(game); });
+  WithErrorTrap(door, TrapModule::Game, [&] { PlayFromGreeting(game); });
   DoorExit(door, ExitMode::Goodbye);
+}
+
+void PlayGame(Game& game) {
+  game.random.Seed(TimeOfDaySeed(game.door.clock.SecondsSinceMidnight()));
+  PlayFromGreeting(game);
 }
 
 void CheckUserLevel(Game& game) {

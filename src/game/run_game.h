@@ -14,6 +14,10 @@ inline constexpr int32_t kMinimumSecurityLevel = 0;
 // Starts the door, greets the caller, plays one game and returns to the BBS. Every
 // way out goes through DoorExit (or the error log), which ends the program.
 [[noreturn]] void RunGame(Game& game);
+// The game once the door has started (what qzm gives RunDoor to play): the random
+// source seeded from the time of day, the greeting and one game. Returns only when the
+// chosen range ran out of questions.
+void PlayGame(Game& game);
 
 // The steps of the greeting, in the order RunGame takes them.
 void CheckUserLevel(Game& game);

@@ -22,6 +22,7 @@
 #include "game/royalty_board.h"
 #include "game/run_game.h"
 #include "game/session_files.h"
+#include "game/sysop_commands.h"
 #include "platform/local_keyboard.h"
 #include "platform/local_screen.h"
 #include "platform/real_clock.h"
@@ -224,7 +225,7 @@ std::optional<int> RunCheckCommand(const std::vector<std::string>& arguments) {
   if (!options.error.empty() || options.help) {
     std::fprintf(stderr, "qzm: %s\n%s",
                  options.error.empty() ? "--check takes no --help" : options.error.c_str(),
-                 LaunchUsage("qzm").c_str());
+                 QuizmereUsage().c_str());
     return kUsageStatus;
   }
   // The check sees the directory a session would work in.

@@ -208,18 +208,18 @@ int RunAttachCommand(const AttachCommand& command) {
   if (!command.node) {
     for (const std::string& line : NodeListingLines(nodes, utf8)) std::printf("%s\n", line.c_str());
     if (!nodes.empty())
-      std::printf("Watch one with: qzm --attach %s --node N\n",
+      std::printf("Watch one with: %s --attach %s --node N\n", command.programName.c_str(),
                   Printable(command.doorDirectory).c_str());
     return 0;
   }
   size_t silent = 0;
   for (const RunningNode& node : nodes) {
     if (node.answer == NodeAnswer::Described && node.description.node == *command.node)
-      return AttachToNode(node, stderr);
+      return AttachToNode(node, stderr, command.programName);
     if (node.answer != NodeAnswer::Described) ++silent;
   }
-  std::fprintf(stderr, "qzm: node %s is not running in %s", Printable(*command.node).c_str(),
-               Printable(command.doorDirectory).c_str());
+  std::fprintf(stderr, "%s: node %s is not running in %s", command.programName.c_str(),
+               Printable(*command.node).c_str(), Printable(command.doorDirectory).c_str());
   if (silent > 0) std::fprintf(stderr, " (%zu node(s) did not say which they are)", silent);
   std::fprintf(stderr, "\n");
   return 1;
@@ -256,27 +256,28 @@ void ShowWithHint(const LocalScreen& door, LocalScreen& view, const std::string&
 
 }  // namespace
 
-int AttachToNode(const RunningNode& node, std::FILE* err) {
+int AttachToNode(const RunningNode& node, std::FILE* err, const std::string& programName) {
+  const char* name = programName.c_str();
   const char* number = node.description.node.c_str();
   NodeConnection connection = ConnectToNode(node.socketPath);
   const int fd = connection.fd;
   const TrustedUsers trusted = TrustedFor(std::filesystem::path(node.socketPath).parent_path());
   const std::optional<uid_t> peer = fd >= 0 ? PeerUid(fd) : std::nullopt;
   if (fd >= 0 && (!peer || !trusted.Trusts(*peer))) {
-    std::fprintf(err, "qzm: %s is served by user %u, not the board's: not shown\n",
+    std::fprintf(err, "%s: %s is served by user %u, not the board's: not shown\n", name,
                  node.socketPath.c_str(), peer ? static_cast<unsigned>(*peer) : 0u);
     ::close(fd);
     return 1;
   }
   if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (fd < 0 || !SendAll(fd, share::EncodeFrame(share::Frame::Watch, ""))) {
-    std::fprintf(err, "qzm: node %s is not running any more\n", number);
+    std::fprintf(err, "%s: node %s is not running any more\n", name, number);
     if (fd >= 0) ::close(fd);
     return 1;
   }
   std::unique_ptr<ConsoleRenderer> renderer = ConsoleRenderer::Open(STDIN_FILENO, STDOUT_FILENO);
   if (!renderer) {
-    std::fprintf(err, "qzm: --attach needs a terminal\n");
+    std::fprintf(err, "%s: --attach needs a terminal\n", name);
     ::close(fd);
     return 1;
   }
@@ -343,13 +344,13 @@ int AttachToNode(const RunningNode& node, std::FILE* err) {
       std::fprintf(err, "Detached from node %s.\n", number);
       return 0;
     case AttachEnd::NodeEnded:
-      std::fprintf(err, "qzm: node %s has ended\n", number);
+      std::fprintf(err, "%s: node %s has ended\n", name, number);
       return 0;
     case AttachEnd::NotReading:
-      std::fprintf(err, "qzm: node %s dropped this watcher: not reading\n", number);
+      std::fprintf(err, "%s: node %s dropped this watcher: not reading\n", name, number);
       return 1;
     case AttachEnd::Full:
-      std::fprintf(err, "qzm: node %s has as many watchers as it takes\n", number);
+      std::fprintf(err, "%s: node %s has as many watchers as it takes\n", name, number);
       return 1;
   }
   return 1;

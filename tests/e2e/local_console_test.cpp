@@ -69,9 +69,10 @@ class LocalConsoleTest : public testing::Test {
 
   // Starts the door in the pane; the pane's shell keeps the door's status and signals
   // the test once the door ended. environment goes in front of the command.
-  bool StartDoor(const std::string& environment = "", int rows = 25) {
+  bool StartDoor(const std::string& environment = "", int rows = 25,
+                 const std::string& program = QZM_BINARY) {
     paneRows_ = rows;
-    const std::string command = environment + " '" + QZM_BINARY +
+    const std::string command = environment + " '" + program +
                                 "' QZM.CFG --local-console on; echo $? > STATUS; "
                                 "tmux wait-for -S door-ended";
     started_ = Tmux({"new-session", "-d", "-s", "door", "-x", "80", "-y", std::to_string(rows),
@@ -174,6 +175,29 @@ TEST_F(LocalConsoleTest, SysopShellsOutAndComesBack) {
   ASSERT_FALSE(WaitForPane("Would you like instructions?").empty());
   Keys({"n"});
   QuitAtTheMenu();
+}
+
+// Any door on the library's RunDoor offers the shell as qzm does.
+TEST_F(LocalConsoleTest, TheExampleDoorOffersTheShellToo) {
+  directory_->Write("shell.sh", "#!/bin/sh\necho SHELL-READY\nread line\n");
+  ASSERT_EQ(::chmod(directory_->PathOf("shell.sh").c_str(), 0700), 0);
+  ASSERT_TRUE(StartDoor("SHELL=./shell.sh", 25, TOPTEN_DOOR_BINARY));
+  ASSERT_FALSE(WaitForPane("What did you score?").empty());
+
+  Keys({"F5"});
+  ASSERT_FALSE(WaitForPane("SHELL-READY").empty());
+  Keys({"Enter"});
+  ASSERT_FALSE(WaitForPane("I'm back. Thanks for waiting!").empty());
+  // The score was being asked for all along and takes the next keys.
+  Keys({"-l", "42"});
+  Keys({"Enter"});
+  ASSERT_FALSE(WaitForPane("Would you like to see the Top Ten List?").empty());
+  Keys({"n"});
+  ASSERT_TRUE(Tmux({"wait-for", "door-ended"}).has_value())
+      << "the door did not end; the console shows:\n"
+      << Shown(Pane());
+  EXPECT_EQ(directory_->Read("STATUS"), "0\n");
+  EXPECT_NE(directory_->Read("TTDEMO.BUL").find(" 42 ,"), std::string::npos);
 }
 
 TEST_F(LocalConsoleTest, AShortTerminalKeepsTheStatusRowsAtItsBottom) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,13 +24,18 @@ class TopTenDoorTest : public testing::Test {
     directory_ = std::make_unique<DoorDirectory>(DoorSetup{});
     ASSERT_TRUE(directory_->Ready());
   }
-  // One caller's session: the score typed, then the answer to the question.
-  void Session(const std::string& score, const std::string& answer) {
+  // One caller's session: the score typed, then the answer to the question. The door
+  // gets options of its own after the usual ones; atScorePrompt runs while the door
+  // waits for the score.
+  void Session(const std::string& score, const std::string& answer,
+               const std::vector<std::string>& options = {},
+               const std::function<void()>& atScorePrompt = {}) {
     CallerLine line(LineKind::PseudoTerminal);
     ASSERT_TRUE(line.IsOpen());
-    ChildProcess door({.arguments = {TOPTEN_DOOR_BINARY, "QZM.CFG", "--device", line.DevicePath(),
-                                     "--local-console", "off"},
-                       .directory = directory_->Path()});
+    std::vector<std::string> arguments = {TOPTEN_DOOR_BINARY, "QZM.CFG",         "--device",
+                                          line.DevicePath(),  "--local-console", "off"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    ChildProcess door({.arguments = arguments, .directory = directory_->Path()});
     ASSERT_TRUE(door.Started());
     line.ReleaseDoorFd();
     auto expect = [&](std::string_view text) {
@@ -37,6 +43,7 @@ class TopTenDoorTest : public testing::Test {
                                                  << line.Tail();
     };
     ASSERT_NO_FATAL_FAILURE(expect("What did you score? "));
+    if (atScorePrompt) atScorePrompt();
     line.Type(score + "\r");
     ASSERT_NO_FATAL_FAILURE(expect("Would you like to see the Top Ten List? [Y/n] > "));
     line.Type(answer);
@@ -82,6 +89,82 @@ TEST_F(TopTenDoorTest, CallersScoresReachTheListAndItsBulletins) {
   // The same caller's lower score leaves the best one standing; "n" skips the list.
   ASSERT_NO_FATAL_FAILURE(Session("12", "n"));
   EXPECT_EQ(directory_->Lines("TTDEMO.BUL")[1], std::string(" 4321 ,") + kCallerName);
+}
+
+// The door's own option reaches its game: with --latest a caller's lower score stands.
+TEST_F(TopTenDoorTest, TheDoorsOwnOptionReachesItsGame) {
+  ASSERT_NO_FATAL_FAILURE(Session("4321", "n"));
+  ASSERT_NO_FATAL_FAILURE(Session("12", "n", {"--latest"}));
+  EXPECT_EQ(directory_->Lines("TTDEMO.BUL")[1], std::string(" 12 ,") + kCallerName);
+}
+
+// The sysop's commands of a door on the library speak of the door, not of qzm: its usage
+// lists its own option and none of qzm's commands.
+TEST_F(TopTenDoorTest, TheSysopsCommandsAreTheDoorsOwn) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* output;  // a part of standard output, or its start with errorText empty
+    const char* errorStart;
+  } cases[] = {
+      {{"--help"}, 0, "\n  --latest               keep each caller's latest score\n", ""},
+      {{"--version"}, 0, "toptendoor 1.0\n", ""},
+      {{}, 2, "", "Usage: toptendoor CONFIG [/N]"},
+      {{"QZM.CFG", "--lastest"}, 2, "", "toptendoor: The following argument was not expected"},
+      {{"--attach", ".", "--node"}, 2, "", "toptendoor: --node needs a node number\n"},
+      {{"--attach", ".", "--node", "9"}, 1, "", "toptendoor: node 9 is not running in .\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    CapturedStream output;
+    CapturedStream error;
+    std::vector<std::string> arguments = {TOPTEN_DOOR_BINARY};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    ChildProcess door({.arguments = arguments,
+                       .directory = directory_->Path(),
+                       .standardOutput = output.Fd(),
+                       .standardError = error.Fd()});
+    ASSERT_TRUE(door.Started());
+    EXPECT_EQ(door.WaitForExit(deadline_), c.status);
+    const std::string out = output.Text();
+    const std::string err = error.Text();
+    EXPECT_NE(out.find(c.output), std::string::npos) << out;
+    EXPECT_EQ(err.rfind(c.errorStart, 0), 0u) << err;
+    EXPECT_EQ(c.status == 0 ? err : out, "");
+    if (c.arguments == std::vector<std::string>{"--help"}) {
+      EXPECT_EQ(out.rfind("Usage: toptendoor CONFIG [/N]", 0), 0u) << out;
+      EXPECT_NE(out.find("  --attach [DIR] [--node N]"), std::string::npos) << out;
+      EXPECT_EQ(out.find("--check"), std::string::npos) << out;
+      EXPECT_EQ(out.find("--make-door-dir"), std::string::npos) << out;
+    }
+  }
+}
+
+// The sysop lists the board's running nodes with the door's own --attach: the caller's
+// node, and what the door is asking the caller.
+TEST_F(TopTenDoorTest, TheDoorsAttachListsItsRunningNode) {
+  std::optional<std::string> listing;
+  ASSERT_NO_FATAL_FAILURE(Session("5", "n", {}, [&] {
+    listing = RunTool({TOPTEN_DOOR_BINARY, "--attach", directory_->Path()}, deadline_);
+  }));
+  ASSERT_TRUE(listing.has_value());
+  EXPECT_NE(listing->find(std::string("3     ") + kCallerName), std::string::npos) << *listing;
+  EXPECT_NE(listing->find("What did you score?"), std::string::npos) << *listing;
+  EXPECT_NE(listing->find("Watch one with: toptendoor --attach "), std::string::npos) << *listing;
+}
+
+// The library brings its early hang-up handlers to every door on RunDoor, ahead of the
+// door's own first static object, as qzm has them.
+TEST_F(TopTenDoorTest, HangUpHandlersComeBeforeAnyStaticObjectOfTheDoor) {
+  const std::string probe = directory_->PathOf("PROBE");
+  ProcessStart start{.arguments = {TOPTEN_DOOR_BINARY}, .directory = directory_->Path()};
+  start.environment = {std::string("LD_PRELOAD=") + QZM_STATIC_INIT_PROBE,
+                       "QZM_TEST_INIT_PROBE=" + probe, "ASAN_OPTIONS=verify_asan_link_order=0"};
+  ChildProcess door(start);
+  ASSERT_TRUE(door.Started());
+  EXPECT_EQ(door.WaitForExit(deadline_), 2);  // the usage
+  if (!directory_->Exists("PROBE")) GTEST_SKIP() << "the door builds no static object";
+  EXPECT_EQ(directory_->Read("PROBE"), "handled");
 }
 
 // A door built on the library reports as qzm does, with no code of its own: a refused
