@@ -175,6 +175,7 @@ void CheckBulletinPaths(const Game& game) {
   const std::vector<std::string> ownFiles = OwnFiles(game);
   // Each of the door's files is looked up once, however many bulletins are held to it.
   std::vector<FileIdentity> own;
+  own.reserve(ownFiles.size());
   for (const std::string& file : ownFiles) own.emplace_back(file);
   for (size_t b = 0; b < bulletins.size(); ++b) {
     const std::string& bulletin = bulletins[b];

@@ -335,6 +335,7 @@ TEST_F(ConsoleShareTest, AtMostEightConnectionsAndAKeysFrameWithinItsLimit) {
   ASSERT_TRUE(share);
   share->SetDescriber([] { return share::NodeDescription{"2", "Mira Holt", "44", "menu"}; });
   std::vector<int> held;
+  held.reserve(8);
   for (int i = 0; i < 8; ++i) held.push_back(Connect(share->SocketPath()));
   ASSERT_TRUE(WaitForCount(*share, 8));
   // The ninth is told at once and closed.
@@ -533,9 +534,8 @@ TEST_F(ConsoleShareTest, ASocketPlantedByAnotherUserIsNeverBelieved) {
 TEST(NodeListing, NamesAndRowsShowAsTheConsoleShowsThemWithinEightyColumns) {
   const std::string hostile = "\x1B]0;owned\x07\x1B[2J" + std::string(40, 'M');
   std::vector<RunningNode> nodes(1);
-  nodes[0].description = {
-      "12", hostile, "59",
-      std::string("\xBA Enter your guess \xB0\xB0", 22) + std::string(80, '\xB0')};
+  nodes[0].description = {"12", hostile, "59",
+                          std::string("\xBA Enter your guess \xB0\xB0") + std::string(80, '\xB0')};
   struct Case {
     bool utf8;
     const char* glyph;  // what the listing shows for ESC

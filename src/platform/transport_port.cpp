@@ -96,14 +96,13 @@ void TransportPort::SerialSetDtr(bool on) {
 }
 
 void TransportPort::SerialSendText(std::string_view text) {
-  if (!layers_.utf8 && layers_.iacOutput == IacOutput::Unchanged) {
-    line_->SerialSendText(text);
-  } else if (layers_.utf8) {
+  if (layers_.utf8) {
     // UTF-8 never holds a 0xFF byte, so the telnet escape has nothing left to do.
     translated_.clear();
     AppendCp437AsUtf8(translated_, text);
     line_->SerialSendText(translated_);
-  } else if (text.find('\xFF') == std::string_view::npos) {
+  } else if (layers_.iacOutput == IacOutput::Unchanged ||
+             text.find('\xFF') == std::string_view::npos) {
     line_->SerialSendText(text);
   } else {
     translated_.clear();

@@ -58,6 +58,7 @@ TEST(ConsoleSocketTest, TwentyStartsBesideANodeStuckOnACallerWhoStoppedReading) 
   ::poll(nullptr, 0, 300);
 
   std::vector<Node> nodes;
+  nodes.reserve(20);
   for (int i = 0; i < 20; ++i) nodes.push_back(StartNode(directory, LineKind::PseudoTerminal));
   for (size_t i = 0; i < nodes.size(); ++i) {
     SCOPED_TRACE("start " + std::to_string(i));

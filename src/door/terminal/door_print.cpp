@@ -61,12 +61,13 @@ struct HighlightSpan {
   int colour = 15;
 };
 
-// Each byte's place in kMarkers, or -1 for a byte that is no marker.
-constexpr std::array<int8_t, 256> kMarkerIndex = [] {
-  std::array<int8_t, 256> index{};
-  index.fill(-1);
+// Each byte's place in kMarkers, or kNoMarker for a byte that is no marker.
+constexpr uint8_t kNoMarker = 0xFF;
+constexpr std::array<uint8_t, 256> kMarkerIndex = [] {
+  std::array<uint8_t, 256> index{};
+  index.fill(kNoMarker);
   for (size_t i = 0; i < kMarkers.size(); ++i)
-    index[static_cast<uint8_t>(kMarkers[i].ch)] = static_cast<int8_t>(i);
+    index[static_cast<uint8_t>(kMarkers[i].ch)] = static_cast<uint8_t>(i);
   return index;
 }();
 
@@ -77,9 +78,9 @@ std::optional<HighlightSpan> FindHighlightSpan(std::string_view text) {
   first.fill(kNone);
   second.fill(kNone);
   for (size_t i = 0; i < text.size(); ++i) {
-    const int kind = kMarkerIndex[static_cast<uint8_t>(text[i])];
-    if (kind < 0) continue;
-    const auto k = static_cast<size_t>(kind);
+    const uint8_t kind = kMarkerIndex[static_cast<uint8_t>(text[i])];
+    if (kind == kNoMarker) continue;
+    const size_t k = kind;
     if (first[k] == kNone)
       first[k] = i;
     else if (second[k] == kNone)
