@@ -61,11 +61,13 @@ for package in $(echo "$dev_depends" | tr ',' '\n' | sed -e 's/|.*//' -e 's/(.*)
 done
 dpkg_in_root -i "$dev"
 examples=$root/usr/share/doc/libvantrel-dev/examples
-cmake -S "$examples" -B "$out/door" -DCMAKE_PREFIX_PATH="$root/usr" >"$out/door.log" ||
+# The door is compiled as the library was: a sanitized build's archive needs its runtime.
+cmake -S "$examples" -B "$out/door" -DCMAKE_PREFIX_PATH="$root/usr" \
+  -DCMAKE_CXX_FLAGS="${QZM_CXXFLAGS:-}" -DCMAKE_EXE_LINKER_FLAGS="${QZM_LDFLAGS:-}" >"$out/door.log" ||
   { cat "$out/door.log"; exit 1; }
 cmake --build "$out/door" >>"$out/door.log" || { cat "$out/door.log"; exit 1; }
 # shellcheck disable=SC2046 # the flags are words
-c++ "$examples/hello_caller.cpp" $(PKG_CONFIG_PATH=$(dirname "$root"/usr/lib/*/pkgconfig/vantrel.pc) pkg-config --cflags --libs vantrel) \
+c++ ${QZM_CXXFLAGS:-} "$examples/hello_caller.cpp" ${QZM_LDFLAGS:-} $(PKG_CONFIG_PATH=$(dirname "$root"/usr/lib/*/pkgconfig/vantrel.pc) pkg-config --cflags --libs vantrel) \
   -o "$out/door/hello_caller_pc"
 mkdir "$out/door/run"
 printf 'DOOR.SYS\r\nBoard\r\nSam\r\nSysop\r\n' >"$out/door/run/DOOR.CFG"
