@@ -35,8 +35,6 @@ size_t FirstInBlock(Block block) {
 template <uint8_t... Bytes>
 size_t FindFirstOfBytes(const char* text, size_t size, size_t from = 0) {
   using namespace byte_scan_detail;
-  // The short last block is padded with zero bytes, which must match nothing.
-  static_assert(((Bytes != 0) && ...));
   size_t i = from;
   for (; i + sizeof(Block) <= size; i += sizeof(Block)) {
     Block block;
@@ -45,10 +43,20 @@ size_t FindFirstOfBytes(const char* text, size_t size, size_t from = 0) {
     if (at != sizeof(Block)) return i + at;
   }
   if (i >= size) return size;
-  Block block{};
-  std::memcpy(&block, text + i, size - i);
-  const size_t at = FirstInBlock<Bytes...>(block);
-  return at != sizeof(Block) ? i + at : size;
+  if (size - from >= sizeof(Block)) {
+    // The last whole block ends the text; the bytes it shares with the one before were
+    // found clean already.
+    const size_t last = size - sizeof(Block);
+    Block block;
+    std::memcpy(&block, text + last, sizeof block);
+    const size_t at = FirstInBlock<Bytes...>(block);
+    return at != sizeof(Block) ? last + at : size;
+  }
+  for (; i < size; ++i) {
+    const auto byte = static_cast<uint8_t>(text[i]);
+    if (((byte == Bytes) || ...)) return i;
+  }
+  return size;
 }
 
 }  // namespace qzm

@@ -48,10 +48,13 @@ void LocalScreen::PutCell(int row, int column, uint8_t ch, uint8_t attr) {
 }
 
 std::string LocalScreen::RowText(int row, int first, int last) const {
-  std::string text;
-  for (int c = std::max(first, 1); c <= std::min(last, kColumns); ++c) {
-    text.push_back(static_cast<char>(CellAt(row, c).ch));
-  }
+  first = std::max(first, 1);
+  last = std::min(last, kColumns);
+  if (first > last) return {};
+  const auto& cells = Row(row);
+  std::string text(static_cast<size_t>(last - first + 1), ' ');
+  for (size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<char>(cells[static_cast<size_t>(first - 1) + i].ch);
   return text;
 }
 

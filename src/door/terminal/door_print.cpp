@@ -15,11 +15,14 @@ namespace qzm {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kForegroundFragment = {
-    "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
-    "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
-constexpr std::array<std::string_view, 8> kBackgroundFragment = {"40m", "44m", "42m", "46m",
-                                                                 "41m", "45m", "43m", "47m"};
+// Every fragment of a kind has the same length, so each is put with a copy of fixed size.
+constexpr size_t kForegroundLength = 6;
+constexpr size_t kBackgroundLength = 3;
+constexpr std::array<char[kForegroundLength + 1], 16> kForegroundFragment = {
+    {"[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;", "[1;30;",
+     "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"}};
+constexpr std::array<char[kBackgroundLength + 1], 8> kBackgroundFragment = {
+    {"40m", "44m", "42m", "46m", "41m", "45m", "43m", "47m"}};
 
 struct Marker {
   char ch;
@@ -41,6 +44,13 @@ char* Put(char* p, std::string_view text) {
   return p + text.size();
 }
 
+// The escape character is one byte; it is put without a call.
+char* PutEscape(char* p, const SessionRecord& s) {
+  if (s.escapeChar.size() != 1) return Put(p, s.escapeChar);
+  *p = s.escapeChar[0];
+  return p + 1;
+}
+
 // Room for the longest colour or position sequence.
 constexpr size_t kSequenceRoom = 16;
 
@@ -48,9 +58,11 @@ constexpr size_t kSequenceRoom = 16;
 // dropping the bright prefix.
 char* PutColour(char* p, const SessionRecord& s, int fg, int bg, bool blink = false) {
   char* start = p;
-  p = Put(p, s.escapeChar);
-  p = Put(p, kForegroundFragment[static_cast<size_t>(fg)]);
-  p = Put(p, kBackgroundFragment[static_cast<size_t>(bg)]);
+  p = PutEscape(p, s);
+  std::memcpy(p, kForegroundFragment[static_cast<size_t>(fg)], kForegroundLength);
+  p += kForegroundLength;
+  std::memcpy(p, kBackgroundFragment[static_cast<size_t>(bg)], kBackgroundLength);
+  p += kBackgroundLength;
   if (blink && p - start > 2) start[2] = '5';
   return p;
 }
@@ -162,7 +174,7 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try 
   char* const begin = out.data();
   char* p = begin;
   if (s.ansiMode) {
-    p = Put(p, s.escapeChar);
+    p = PutEscape(p, s);
     *p++ = '[';
     p = PutNumber(p, s.cursorRow);
     *p++ = ';';
@@ -175,8 +187,9 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try 
       p = Put(p, pair->before);
       p = PutColour(p, s, highlight, bg, style.blink != 0);
       p = Put(p, pair->highlighted);
-      p = Put(p, s.escapeChar);
-      p = Put(p, "[0m");
+      p = PutEscape(p, s);
+      std::memcpy(p, "[0m", 3);
+      p += 3;
       p = PutColour(p, s, fg, bg);
       p = Put(p, pair->after);
     } else {
