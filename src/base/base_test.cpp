@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "base/byte_scan.h"
 #include "base/cp437.h"
 #include "base/date_time_text.h"
 #include "base/number_text.h"
@@ -11,6 +13,26 @@
 
 namespace qzm {
 namespace {
+
+// The block scan must agree with a byte-by-byte look wherever the byte falls: in a whole
+// block, across its halves, in the padded tail, before or after the starting offset.
+TEST(ByteScan, FindsWhatAByteByByteLookFinds) {
+  for (size_t size = 0; size <= 40; ++size) {
+    for (size_t at = 0; at <= size; ++at) {
+      // Bytes with the high bit set and near neighbours of the wanted ones fill the text.
+      std::string text(size, '\xC4');
+      for (size_t i = 0; i < size; i += 3) text[i] = i % 2 ? '?' : 'A';
+      if (at < size) text[at] = '@';
+      if (at + 5 < size) text[at + 5] = '~';
+      for (size_t from : {size_t{0}, at / 2, at, at + 1}) {
+        if (from > size) continue;
+        SCOPED_TRACE(testing::Message() << "size " << size << " at " << at << " from " << from);
+        const size_t expected = std::min(text.find_first_of("@~", from), size);
+        EXPECT_EQ((FindFirstOfBytes<'@', '~'>(text.data(), text.size(), from)), expected);
+      }
+    }
+  }
+}
 
 TEST(Text, CaseChangesOnlyAsciiLettersAndTrimOnlyBlanks) {
   EXPECT_EQ(UpperCase("abc\x82z{"), "ABC\x82Z{");

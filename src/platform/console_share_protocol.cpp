@@ -1,5 +1,7 @@
 #include "platform/console_share_protocol.h"
 
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace qzm::share {
@@ -43,7 +45,9 @@ std::string Field(const std::string& text) {
 }  // namespace
 
 std::string EncodeFrame(Frame type, std::string_view payload) {
-  std::string frame(1, static_cast<char>(type));
+  std::string frame;
+  frame.reserve(kHeader + payload.size());
+  frame += static_cast<char>(type);
   const auto length = static_cast<uint32_t>(payload.size());
   for (int shift = 0; shift < 32; shift += 8) frame += static_cast<char>((length >> shift) & 0xFF);
   frame.append(payload);
@@ -102,15 +106,15 @@ std::vector<std::string> DecodeKeys(std::string_view payload) {
 
 std::string EncodeScreen(const LocalScreen& screen) {
   // Made once per screen update even while the door is busiest: straight into place.
+  // A row of cells is already the payload's character-then-attribute pairs: it is
+  // copied whole.
+  static_assert(sizeof(ScreenCell) == 2 && offsetof(ScreenCell, ch) == 0 &&
+                offsetof(ScreenCell, attr) == 1);
+  constexpr size_t kRowBytes = sizeof(ScreenCell) * LocalScreen::kColumns;
   std::string payload(kScreenPayload, '\0');
   size_t at = 0;
-  for (int row = 1; row <= LocalScreen::kRows; ++row) {
-    for (int column = 1; column <= LocalScreen::kColumns; ++column, at += 2) {
-      const ScreenCell& cell = screen.CellAt(row, column);
-      payload[at] = static_cast<char>(cell.ch);
-      payload[at + 1] = static_cast<char>(cell.attr);
-    }
-  }
+  for (int row = 1; row <= LocalScreen::kRows; ++row, at += kRowBytes)
+    std::memcpy(payload.data() + at, screen.Row(row).data(), kRowBytes);
   payload[at] = static_cast<char>(screen.CursorRow());
   payload[at + 1] = static_cast<char>(screen.CursorColumn());
   payload[at + 2] = static_cast<char>(screen.CursorVisible() ? 1 : 0);

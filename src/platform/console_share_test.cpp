@@ -68,10 +68,15 @@ TEST(ConsoleShareProtocol, FramesAndScreensSurviveTheTrip) {
   screen.SetColour(14, 1);
   screen.Locate(24, 3);
   screen.Write("status");
+  // The screen's first and last cells: a row copied one cell off loses one of them.
+  screen.PutCell(1, 1, 'A', 0x12);
+  screen.PutCell(25, 80, 'Z', 0x4F);
   screen.Locate(5, 7);
   screen.SetCursorVisible(false);
   LocalScreen copy;
   ASSERT_TRUE(share::DecodeScreen(share::EncodeScreen(screen), copy));
+  EXPECT_EQ(copy.CellAt(1, 1), (ScreenCell{'A', 0x12}));
+  EXPECT_EQ(copy.CellAt(25, 80), (ScreenCell{'Z', 0x4F}));
   EXPECT_EQ(copy.RowText(24, 3, 8), "status");
   EXPECT_EQ(copy.CellAt(24, 3).attr, 0x1E);
   EXPECT_EQ(copy.CursorRow(), 5);

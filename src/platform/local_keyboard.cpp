@@ -10,12 +10,19 @@ std::optional<std::string> LocalKeyboard::PollKey() {
   return key;
 }
 
-std::deque<std::string> LocalKeyboard::TakeKeys(
+std::vector<std::string> LocalKeyboard::TakeKeys(
     const std::function<bool(const std::string&)>& trapped) {
   Collect();
-  std::deque<std::string> taken;
+  std::vector<std::string> taken;
+  // No key waiting is the usual case, at every print: nothing is made for it.
+  if (queue_.empty()) return taken;
   std::deque<std::string> kept;
-  for (auto& key : queue_) (trapped(key) ? taken : kept).push_back(std::move(key));
+  for (auto& key : queue_) {
+    if (trapped(key))
+      taken.push_back(std::move(key));
+    else
+      kept.push_back(std::move(key));
+  }
   queue_ = std::move(kept);
   return taken;
 }

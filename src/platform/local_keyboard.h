@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qzm {
 
@@ -25,7 +26,7 @@ class LocalKeyboard {
   // The next key, if one is waiting.
   std::optional<std::string> PollKey();
   // Takes every waiting key for which trapped() is true, oldest first, leaving the rest.
-  std::deque<std::string> TakeKeys(const std::function<bool(const std::string&)>& trapped);
+  std::vector<std::string> TakeKeys(const std::function<bool(const std::string&)>& trapped);
   // A descriptor that becomes readable when a key arrives; -1 for none.
   virtual int ReadableFd() const { return -1; }
 

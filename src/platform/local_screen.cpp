@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/byte_scan.h"
+
 namespace qzm {
 
 uint8_t MakeTextAttribute(int foreground, int background) {
@@ -46,10 +48,13 @@ void LocalScreen::PutCell(int row, int column, uint8_t ch, uint8_t attr) {
 }
 
 std::string LocalScreen::RowText(int row, int first, int last) const {
-  std::string text;
-  for (int c = std::max(first, 1); c <= std::min(last, kColumns); ++c) {
-    text.push_back(static_cast<char>(CellAt(row, c).ch));
-  }
+  first = std::max(first, 1);
+  last = std::min(last, kColumns);
+  if (first > last) return {};
+  const auto& cells = Row(row);
+  std::string text(static_cast<size_t>(last - first + 1), ' ');
+  for (size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<char>(cells[static_cast<size_t>(first - 1) + i].ch);
   return text;
 }
 
@@ -78,40 +83,29 @@ void LocalScreen::Put(uint8_t ch) {
   ++column_;
 }
 
-namespace {
-constexpr std::array<bool, 256> kConsoleControl = [] {
-  std::array<bool, 256> control{};
-  control['\r'] = control['\n'] = control[0x07] = control[0x08] = true;
-  return control;
-}();
-
-bool IsConsoleControl(uint8_t byte) {
-  return kConsoleControl[byte];
-}
-}  // namespace
-
 void LocalScreen::Write(std::string_view text) {
+  // Where the next console control is: the glyphs before it go straight into the rows.
+  size_t control = FindFirstOfBytes<'\r', '\n', 0x07, 0x08>(text.data(), text.size());
   for (size_t i = 0; i < text.size();) {
-    auto byte = static_cast<uint8_t>(text[i]);
-    if (!IsConsoleControl(byte)) {
-      // A run of glyphs goes straight into the row, up to its end or the next control.
+    if (i != control) {
       if (column_ > kColumns) {
         column_ = 1;
         LineFeed();
       }
-      size_t run = std::min(text.size() - i, static_cast<size_t>(kColumns + 1 - column_));
-      for (size_t k = 0; k < run; ++k) {
-        if (IsConsoleControl(static_cast<uint8_t>(text[i + k]))) {
-          run = k;
-          break;
-        }
-      }
+      const size_t run = std::min(control - i, static_cast<size_t>(kColumns + 1 - column_));
       ScreenCell* cell = &cells_[static_cast<size_t>(row_ - 1)][static_cast<size_t>(column_ - 1)];
-      for (size_t k = 0; k < run; ++k) cell[k] = {static_cast<uint8_t>(text[i + k]), attr_};
+      const char* glyphs = text.data() + i;
+      const uint8_t attr = attr_;
+      for (size_t k = 0; k < run; ++k) {
+        cell[k].ch = static_cast<uint8_t>(glyphs[k]);
+        cell[k].attr = attr;
+      }
       column_ += static_cast<int>(run);
       i += run;
       continue;
     }
+    const auto byte = static_cast<uint8_t>(text[i]);
+    control = FindFirstOfBytes<'\r', '\n', 0x07, 0x08>(text.data(), text.size(), i + 1);
     ++i;
     switch (byte) {
       case '\r':
@@ -127,8 +121,6 @@ void LocalScreen::Write(std::string_view text) {
       case 0x08:
         if (column_ > 1) --column_;
         break;
-      default:
-        Put(byte);
     }
   }
   dirty_ = true;

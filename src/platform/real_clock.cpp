@@ -10,22 +10,18 @@
 
 namespace qzm {
 
-namespace {
-struct LocalMoment {
-  std::tm parts{};
-  double fraction = 0;
-};
-
-LocalMoment LocalNow() {
+RealClock::LocalMoment RealClock::LocalNow() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  LocalMoment moment;
-  time_t seconds = now.tv_sec;
-  localtime_r(&seconds, &moment.parts);
-  moment.fraction = static_cast<double>(now.tv_nsec) / 1e9;
-  return moment;
+  // The local time of a whole second is the same however often it is asked for, and
+  // the door asks several times for each screen it draws.
+  if (!localSecond_ || *localSecond_ != now.tv_sec) {
+    time_t seconds = now.tv_sec;
+    localtime_r(&seconds, &localParts_);
+    localSecond_ = now.tv_sec;
+  }
+  return {localParts_, static_cast<double>(now.tv_nsec) / 1e9};
 }
-}  // namespace
 
 Instant RealClock::Now() {
   timespec now{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -160,8 +161,11 @@ void ForEachStatusCell(Visit&& visit) {
 bool StatusRowsStillDrawn(const LocalScreen& screen, const StatusRowsRecord& record) {
   const auto& top = screen.Row(kTopRow);
   const auto& bottom = screen.Row(kBottomRow);
-  return std::equal(top.begin(), top.end(), record.cells.begin()) &&
-         std::equal(bottom.begin(), bottom.end(), record.cells.begin() + kLastColumn);
+  // Cells are two bytes with nothing between them, so a row compares as bytes.
+  static_assert(sizeof(ScreenCell) == 2);
+  constexpr size_t kRowBytes = sizeof(ScreenCell) * kLastColumn;
+  return std::memcmp(top.data(), record.cells.data(), kRowBytes) == 0 &&
+         std::memcmp(bottom.data(), record.cells.data() + kLastColumn, kRowBytes) == 0;
 }
 
 }  // namespace

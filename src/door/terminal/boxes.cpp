@@ -30,12 +30,6 @@ BoxCharacters CharactersOfStyle(int style) {
   }
 }
 
-// A run of count copies; a box too small for its title, or reaching past the screen,
-// gets an empty run rather than a negative one.
-std::string Run(int count, char ch) {
-  return std::string(static_cast<size_t>(std::max(count, 0)), ch);
-}
-
 // The shadow reuses what the screen already shows at those cells, dimmed: bright
 // colours become their dark twins, dark ones dark grey. Only the caller's text area
 // has rows to shade; rows 24 and 25 would be drawn on row 23 instead.
@@ -105,27 +99,52 @@ void DrawBox(Door& door, const BoxSpec& box) try {
     return style;
   };
 
+  // Every line of the box is put together in one buffer, made once for the whole box.
+  std::string line;
+  line.reserve(static_cast<size_t>(std::max(inner, 0)) + box.title.size() + 6);
+  // A box too small for its title, or reaching past the screen, gets an empty run
+  // rather than a negative one.
+  auto run = [&line](int count, char ch) {
+    line.append(static_cast<size_t>(std::max(count, 0)), ch);
+  };
+
+  line += c.topLeft;
   if (box.title.empty()) {
-    DoorPrint(door, c.topLeft + Run(inner, c.horizontal) + c.topRight, frameAt(box.top, box.left));
+    run(inner, c.horizontal);
+    line += c.topRight;
+    DoorPrint(door, line, frameAt(box.top, box.left));
   } else {
-    const std::string title = std::string(1, c.beforeTitle) + " " + box.title + " " + c.afterTitle;
-    const int spare = inner - static_cast<int>(title.size());
+    const int spare = inner - static_cast<int>(box.title.size() + 4);
     const int half = spare / 2;
-    DoorPrint(door, c.topLeft + Run(half, c.horizontal) + title, frameAt(box.top, box.left));
-    DoorPrint(door, Run(spare % 2 != 0 ? half + 1 : half, c.horizontal) + c.topRight, frame);
+    run(half, c.horizontal);
+    line += c.beforeTitle;
+    line += ' ';
+    line += box.title;
+    line += ' ';
+    line += c.afterTitle;
+    DoorPrint(door, line, frameAt(box.top, box.left));
+    line.clear();
+    run(spare % 2 != 0 ? half + 1 : half, c.horizontal);
+    line += c.topRight;
+    DoorPrint(door, line, frame);
   }
 
+  const std::string_view vertical(&c.vertical, 1);
+  line.clear();
+  run(inner, static_cast<char>(box.fillChar));
+  const std::string_view filling = line;
   for (int row = box.top + 1; row <= box.bottom - 1; ++row) {
-    DoorPrint(door, std::string(1, c.vertical), frameAt(row, box.left));
-    if (fill)
-      DoorPrint(door, Run(inner, static_cast<char>(box.fillChar)),
-                {.fg = box.fillFg, .bg = box.fillBg});
-    DoorPrint(door, std::string(1, c.vertical), frameAt(row, box.right));
+    DoorPrint(door, vertical, frameAt(row, box.left));
+    if (fill) DoorPrint(door, filling, {.fg = box.fillFg, .bg = box.fillBg});
+    DoorPrint(door, vertical, frameAt(row, box.right));
     if (box.shadow) DrawShadow(door, row, box.right + 1, box.right + 2);
   }
 
-  DoorPrint(door, c.bottomLeft + Run(inner, c.horizontal) + c.bottomRight,
-            frameAt(box.bottom, box.left));
+  line.clear();
+  line += c.bottomLeft;
+  run(inner, c.horizontal);
+  line += c.bottomRight;
+  DoorPrint(door, line, frameAt(box.bottom, box.left));
   if (box.shadow) {
     DrawShadow(door, box.bottom, box.right + 1, box.right + 2);
     DrawShadow(door, box.bottom + 1, box.left + 2, box.right + 2);

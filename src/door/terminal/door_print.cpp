@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string>
 
+#include "base/byte_scan.h"
 #include "base/text.h"
 #include "door/supervision/error_log.h"
 #include "door/supervision/status_line.h"
@@ -13,11 +15,14 @@ namespace qzm {
 
 namespace {
 
-constexpr std::array<const char*, 16> kForegroundFragment = {
-    "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
-    "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
-constexpr std::array<const char*, 8> kBackgroundFragment = {"40m", "44m", "42m", "46m",
-                                                            "41m", "45m", "43m", "47m"};
+// Every fragment of a kind has the same length, so each is put with a copy of fixed size.
+constexpr size_t kForegroundLength = 6;
+constexpr size_t kBackgroundLength = 3;
+constexpr std::array<char[kForegroundLength + 1], 16> kForegroundFragment = {
+    {"[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;", "[1;30;",
+     "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"}};
+constexpr std::array<char[kBackgroundLength + 1], 8> kBackgroundFragment = {
+    {"40m", "44m", "42m", "46m", "41m", "45m", "43m", "47m"}};
 
 struct Marker {
   char ch;
@@ -33,20 +38,38 @@ constexpr std::array<Marker, 7> kMarkers = {{{'@', 11, 3},
                                              {'{', 14, 6},
                                              {'}', 15, 7}}};
 
-// Appends the colour sequence; blinking replaces the intensity digit after the bracket,
-// dropping the bright prefix.
-void AppendColour(std::string& out, const SessionRecord& s, int fg, int bg, bool blink = false) {
-  const size_t start = out.size();
-  out += s.escapeChar;
-  out += kForegroundFragment[static_cast<size_t>(fg)];
-  out += kBackgroundFragment[static_cast<size_t>(bg)];
-  if (blink && out.size() - start > 2) out[start + 2] = '5';
+// Puts text at p, giving the end of what was put.
+char* Put(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
 }
 
-void AppendNumber(std::string& out, int value) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, static_cast<size_t>(end - digits));
+// The escape character is one byte; it is put without a call.
+char* PutEscape(char* p, const SessionRecord& s) {
+  if (s.escapeChar.size() != 1) return Put(p, s.escapeChar);
+  *p = s.escapeChar[0];
+  return p + 1;
+}
+
+// Room for the longest colour or position sequence.
+constexpr size_t kSequenceRoom = 16;
+
+// Puts the colour sequence; blinking replaces the intensity digit after the bracket,
+// dropping the bright prefix.
+char* PutColour(char* p, const SessionRecord& s, int fg, int bg, bool blink = false) {
+  char* start = p;
+  p = PutEscape(p, s);
+  std::memcpy(p, kForegroundFragment[static_cast<size_t>(fg)], kForegroundLength);
+  p += kForegroundLength;
+  std::memcpy(p, kBackgroundFragment[static_cast<size_t>(bg)], kBackgroundLength);
+  p += kBackgroundLength;
+  if (blink && p - start > 2) start[2] = '5';
+  return p;
+}
+
+// A row or column, 1 to 80 once clamped, in decimal.
+char* PutNumber(char* p, int value) {
+  return std::to_chars(p, p + 6, value).ptr;
 }
 
 void SendToCaller(Door& door, std::string_view text) {
@@ -61,11 +84,11 @@ struct HighlightSpan {
   int colour = 15;
 };
 
-// Each byte's place in kMarkers, or kNoMarker for a byte that is no marker.
-constexpr uint8_t kNoMarker = 0xFF;
+// Each byte's place in kMarkers; the scan below stops only at marker bytes.
+static_assert(kMarkers.size() == 7, "the marker scan names each marker");
 constexpr std::array<uint8_t, 256> kMarkerIndex = [] {
   std::array<uint8_t, 256> index{};
-  index.fill(kNoMarker);
+  index.fill(0xFF);
   for (size_t i = 0; i < kMarkers.size(); ++i)
     index[static_cast<uint8_t>(kMarkers[i].ch)] = static_cast<uint8_t>(i);
   return index;
@@ -77,10 +100,16 @@ std::optional<HighlightSpan> FindHighlightSpan(std::string_view text) {
   std::array<size_t, kMarkers.size()> first, second;
   first.fill(kNone);
   second.fill(kNone);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const uint8_t kind = kMarkerIndex[static_cast<uint8_t>(text[i])];
-    if (kind == kNoMarker) continue;
-    const size_t k = kind;
+  auto nextMarker = [text](size_t from) {
+    return FindFirstOfBytes<kMarkers[0].ch, kMarkers[1].ch, kMarkers[2].ch, kMarkers[3].ch,
+                            kMarkers[4].ch, kMarkers[5].ch, kMarkers[6].ch>(text.data(),
+                                                                            text.size(), from);
+  };
+  size_t i = nextMarker(0);
+  // Most texts have no marker at all.
+  if (i == text.size()) return std::nullopt;
+  for (; i != text.size(); i = nextMarker(i + 1)) {
+    const size_t k = kMarkerIndex[static_cast<uint8_t>(text[i])];
     if (first[k] == kNone)
       first[k] = i;
     else if (second[k] == kNone)
@@ -137,40 +166,45 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try 
   s.cursorRow = static_cast<int16_t>(std::clamp<int>(s.cursorRow, 1, 23));
   s.cursorColumn = static_cast<int16_t>(std::clamp(column, 1, 80));
 
-  // The caller's bytes are put together in one buffer that every print reuses.
+  // The caller's bytes are put together in one buffer that every print reuses, sized
+  // for the longest form of this print before anything is put in it.
   std::string& out = door.printBuffer;
-  out.clear();
+  const size_t room = text.size() + 4 * (s.escapeChar.size() + kSequenceRoom) + 1;
+  if (out.size() < room) out.resize(room);
+  char* const begin = out.data();
+  char* p = begin;
   if (s.ansiMode) {
-    out += s.escapeChar;
-    out += '[';
-    AppendNumber(out, s.cursorRow);
-    out += ';';
-    AppendNumber(out, s.cursorColumn);
-    out += 'f';
+    p = PutEscape(p, s);
+    *p++ = '[';
+    p = PutNumber(p, s.cursorRow);
+    *p++ = ';';
+    p = PutNumber(p, s.cursorColumn);
+    *p++ = 'f';
   }
   if (s.ansiMode && s.colourMode) {
     if (pair) {
-      AppendColour(out, s, fg, bg);
-      out += pair->before;
-      AppendColour(out, s, highlight, bg, style.blink != 0);
-      out += pair->highlighted;
-      out += s.escapeChar;
-      out += "[0m";
-      AppendColour(out, s, fg, bg);
-      out += pair->after;
+      p = PutColour(p, s, fg, bg);
+      p = Put(p, pair->before);
+      p = PutColour(p, s, highlight, bg, style.blink != 0);
+      p = Put(p, pair->highlighted);
+      p = PutEscape(p, s);
+      std::memcpy(p, "[0m", 3);
+      p += 3;
+      p = PutColour(p, s, fg, bg);
+      p = Put(p, pair->after);
     } else {
-      AppendColour(out, s, fg, bg, style.blink != 0);
-      out += text;
+      p = PutColour(p, s, fg, bg, style.blink != 0);
+      p = Put(p, text);
     }
   } else if (pair) {
-    out += pair->before;
-    out += pair->highlighted;
-    out += pair->after;
+    p = Put(p, pair->before);
+    p = Put(p, pair->highlighted);
+    p = Put(p, pair->after);
   } else {
-    out += text;
+    p = Put(p, text);
   }
-  if (style.beep) out += '\x07';
-  SendToCaller(door, out);
+  if (style.beep) *p++ = '\x07';
+  SendToCaller(door, std::string_view(begin, static_cast<size_t>(p - begin)));
 
   if (s.localDisplay) {
     LocalScreen& screen = door.screen;
