@@ -188,8 +188,9 @@ void DoorPrint(Door& door, std::string_view given, const PrintStyle& style) try 
       p = PutColour(p, s, highlight, bg, style.blink != 0);
       p = Put(p, pair->highlighted);
       p = PutEscape(p, s);
-      std::memcpy(p, "[0m", 3);
-      p += 3;
+      *p++ = '[';  // the reset between the highlight and the rest
+      *p++ = '0';
+      *p++ = 'm';
       p = PutColour(p, s, fg, bg);
       p = Put(p, pair->after);
     } else {
