@@ -27,11 +27,12 @@ set(VANTREL_COMPONENT vantrel_dev)
 set(VANTREL_PUBLIC_HEADERS
   base/date_time_text.h base/file_ops.h base/number_text.h base/record_file.h
   base/runtime_fault.h base/text.h base/text_file.h base/utf8_decoder.h
-  door/door.h door/door_pause.h door/event_pump.h door/launch_options.h door/run_door.h
-  door/dropfiles/door_startup.h door/dropfiles/session_record.h
-  door/supervision/door_exit.h door/supervision/error_log.h
-  door/supervision/status_rows_record.h
-  door/terminal/boxes.h door/terminal/caller_keys.h door/terminal/door_input.h
+  door/caller_keys.h door/door.h door/door_pause.h door/error_log.h door/event_pump.h
+  door/launch_options.h door/session_record.h door/status_rows_record.h
+  door/launch/run_door.h
+  door/dropfiles/door_startup.h
+  door/supervision/door_exit.h
+  door/terminal/boxes.h door/terminal/door_input.h
   door/terminal/door_print.h door/terminal/prompts.h door/terminal/text_file_display.h
   door/terminal/top_ten.h door/terminal/top_ten_list.h
   platform/board_report.h platform/clock.h platform/console_renderer.h platform/console_share.h

@@ -11,7 +11,7 @@
 #include "base/text_file.h"
 #include "base/write_access.h"
 #include "door/dropfiles/door_startup.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 #include "door/terminal/door_print.h"
 #include "game/score_file.h"
 #include "records/centre_text.h"

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "door/terminal/caller_keys.h"
+#include "door/caller_keys.h"
 #include "fuzz/fuzz_checks.h"
 #include "platform/stream_serial_port.h"
 #include "platform/telnet_filter.h"

@@ -4,7 +4,7 @@
 #include "base/file_lookup.h"
 #include "base/text_file.h"
 #include "door/dropfiles/start_up_messages.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 
 namespace qzm {
 

@@ -15,7 +15,7 @@
 #include "door/dropfiles/pcboard_user_file.h"
 #include "door/dropfiles/start_up_messages.h"
 #include "door/dropfiles/users_sys.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 #include "door/supervision/watchdogs.h"
 
 namespace qzm {

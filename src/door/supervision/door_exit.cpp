@@ -7,7 +7,7 @@
 #include "base/text.h"
 #include "door/door_pause.h"
 #include "door/dropfiles/door_startup.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 #include "door/terminal/door_print.h"
 
 namespace qzm {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 #include "door/supervision/status_line.h"
 
 namespace qzm {

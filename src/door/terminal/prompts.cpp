@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "door/door_pause.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 #include "door/terminal/door_input.h"
 #include "door/terminal/door_print.h"
 

@@ -4,7 +4,7 @@
 #include "base/text.h"
 #include "base/text_file.h"
 #include "door/door_pause.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 #include "door/terminal/door_print.h"
 #include "door/terminal/prompts.h"
 #include "platform/clock.h"

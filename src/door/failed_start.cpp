@@ -1,4 +1,4 @@
-#include "door/supervision/failed_start.h"
+#include "door/failed_start.h"
 
 #include "door/door_pause.h"
 

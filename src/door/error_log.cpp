@@ -1,4 +1,4 @@
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "base/file_lookup.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
-#include "door/supervision/failed_start.h"
+#include "door/failed_start.h"
 #include "platform/error_banner.h"
 
 namespace qzm {

@@ -1,11 +1,11 @@
-#include "door/run_door.h"
+#include "door/launch/run_door.h"
 
 #include <cstdio>
 
-#include "door/door_working_directory.h"
 #include "door/dropfiles/door_startup.h"
+#include "door/error_log.h"
+#include "door/launch/door_working_directory.h"
 #include "door/supervision/door_exit.h"
-#include "door/supervision/error_log.h"
 #include "door/supervision/node_description.h"
 #include "platform/console_attach.h"
 #include "platform/real_services.h"

@@ -1,4 +1,4 @@
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "door/door_working_directory.h"
+#include "door/launch/door_working_directory.h"
 
 #include <filesystem>
 #include <string>

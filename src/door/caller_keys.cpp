@@ -1,4 +1,4 @@
-#include "door/terminal/caller_keys.h"
+#include "door/caller_keys.h"
 
 namespace qzm {
 
