@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/text.h"
+#include "door/door_upcalls.h"
 #include "door/error_log.h"
-#include "door/supervision/status_line.h"
 
 namespace qzm {
 
