@@ -5,7 +5,8 @@
 // door's next step.
 #include <functional>
 
-#include "door/door.h"
+#include "door/door_fwd.h"
+#include "platform/clock.h"
 
 namespace qzm {
 

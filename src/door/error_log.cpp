@@ -6,6 +6,7 @@
 #include "base/file_lookup.h"
 #include "base/number_text.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/failed_start.h"
 #include "platform/error_banner.h"
 

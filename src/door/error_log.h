@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/runtime_fault.h"
-#include "door/door.h"
+#include "door/door_fwd.h"
 
 namespace qzm {
 

@@ -1,5 +1,6 @@
 #include "door/failed_start.h"
 
+#include "door/door.h"
 #include "door/door_pause.h"
 
 namespace qzm {

@@ -4,7 +4,7 @@
 // a board redraws its menu the moment the door ends, and a caller left looking at a
 // blank screen for seconds hangs up. The caller's hang-up ends that pause.
 #include "base/runtime_fault.h"
-#include "door/door.h"
+#include "door/door_fwd.h"
 
 namespace qzm {
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "door/door.h"
 #include "platform/socket_line.h"
 
 namespace qzm {

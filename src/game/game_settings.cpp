@@ -3,6 +3,7 @@
 #include "base/number_text.h"
 #include "base/runtime_fault.h"
 #include "base/text.h"
+#include "door/door.h"
 #include "platform/system_helpers.h"
 
 namespace qzm {

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "base/text_file.h"
 #include "base/write_access.h"
+#include "door/door.h"
 #include "door/dropfiles/door_startup.h"
 #include "door/error_log.h"
 #include "door/terminal/door_print.h"

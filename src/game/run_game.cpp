@@ -8,6 +8,7 @@
 #include "base/number_text.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/door_pause.h"
 #include "door/dropfiles/door_startup.h"
 #include "door/error_log.h"

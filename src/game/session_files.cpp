@@ -2,6 +2,7 @@
 
 #include "base/file_lookup.h"
 #include "base/runtime_fault.h"
+#include "door/door.h"
 #include "door/error_log.h"
 #include "game/score_file.h"
 

@@ -6,6 +6,7 @@
 #include "base/file_lookup.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/door_pause.h"
 #include "door/dropfiles/callinfo_bbs.h"
 #include "door/dropfiles/chain_txt.h"

@@ -8,6 +8,7 @@
 #include "base/record_file.h"
 #include "base/runtime_fault.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/dropfiles/caller_log.h"
 #include "door/dropfiles/pcboard_dat.h"
 #include "door/dropfiles/pcboard_paths.h"

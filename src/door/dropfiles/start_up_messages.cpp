@@ -6,6 +6,7 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
+#include "door/door.h"
 #include "door/error_log.h"
 #include "door/failed_start.h"
 

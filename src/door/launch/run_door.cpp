@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "door/door.h"
 #include "door/dropfiles/door_startup.h"
 #include "door/error_log.h"
 #include "door/launch/door_working_directory.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+// The whole of Door, not its name only: a door's play(Door&) reads the session from it.
 #include "door/door.h"
 #include "door/launch_options.h"
 

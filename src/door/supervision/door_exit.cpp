@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
+#include "door/door.h"
 #include "door/door_pause.h"
 #include "door/door_upcalls.h"
 #include "door/error_log.h"

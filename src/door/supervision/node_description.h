@@ -1,6 +1,6 @@
 #pragma once
 // How a running node describes itself to the sysop's listing of the board's nodes.
-#include "door/door.h"
+#include "door/door_fwd.h"
 #include "platform/console_share_protocol.h"
 
 namespace qzm {

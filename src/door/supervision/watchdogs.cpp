@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
+#include "door/door.h"
 #include "door/door_pause.h"
 #include "door/supervision/door_exit.h"
 #include "door/supervision/status_line.h"

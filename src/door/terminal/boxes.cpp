@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "door/door.h"
 #include "door/error_log.h"
 #include "door/terminal/door_print.h"
 

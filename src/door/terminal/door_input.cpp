@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/number_text.h"
+#include "door/door.h"
 #include "door/door_upcalls.h"
 #include "door/error_log.h"
 #include "door/terminal/door_print.h"

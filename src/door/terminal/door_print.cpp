@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "door/door.h"
 #include "door/door_upcalls.h"
 #include "door/error_log.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "door/door.h"
 #include "door/door_pause.h"
 #include "door/error_log.h"
 #include "door/terminal/door_input.h"

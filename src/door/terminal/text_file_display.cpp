@@ -3,6 +3,7 @@
 #include "base/file_lookup.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/door_pause.h"
 #include "door/error_log.h"
 #include "door/terminal/door_print.h"
