@@ -36,12 +36,15 @@ set(VANTREL_PUBLIC_HEADERS
   door/terminal/boxes.h door/terminal/door_input.h
   door/terminal/door_print.h door/terminal/prompts.h door/terminal/text_file_display.h
   door/terminal/top_ten.h door/terminal/top_ten_list.h
-  platform/board_report.h platform/clock.h platform/console_renderer.h platform/console_share.h
-  platform/console_share_server.h
-  platform/console_share_protocol.h platform/local_keyboard.h platform/local_screen.h
-  platform/real_clock.h platform/real_services.h platform/serial_port.h
-  platform/signal_watch.h platform/telnet_filter.h platform/transport_port.h
-  platform/utf8_line.h)
+  platform/real_services.h
+  platform/system/board_report.h platform/system/clock.h platform/system/real_clock.h
+  platform/system/signal_watch.h
+  platform/line/serial_port.h platform/line/telnet_filter.h platform/line/transport_port.h
+  platform/line/utf8_line.h
+  platform/console/console_renderer.h platform/console/local_keyboard.h
+  platform/console/local_screen.h
+  platform/share/console_share.h platform/share/console_share_protocol.h
+  platform/share/console_share_server.h)
 
 set(VANTREL_GENERATED ${CMAKE_BINARY_DIR}/vantrel)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel/version.h.in

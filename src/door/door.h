@@ -15,10 +15,10 @@
 #include "door/event_pump.h"
 #include "door/session_record.h"
 #include "door/status_rows_record.h"
-#include "platform/clock.h"
-#include "platform/local_keyboard.h"
-#include "platform/local_screen.h"
-#include "platform/serial_port.h"
+#include "platform/console/local_keyboard.h"
+#include "platform/console/local_screen.h"
+#include "platform/line/serial_port.h"
+#include "platform/system/clock.h"
 
 namespace qzm {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "door/door_fwd.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace qzm {
 

@@ -8,7 +8,7 @@
 #include "base/text_file.h"
 #include "door/door.h"
 #include "door/failed_start.h"
-#include "platform/error_banner.h"
+#include "platform/console/error_banner.h"
 
 namespace qzm {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "base/text_file.h"
-#include "platform/banner_font.h"
+#include "platform/console/banner_font.h"
 #include "support/door_harness.h"
 
 namespace qzm {

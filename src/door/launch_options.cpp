@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "door/door.h"
-#include "platform/socket_line.h"
+#include "platform/line/socket_line.h"
 
 namespace qzm {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/local_screen.h"
+#include "platform/console/local_screen.h"
+#include "platform/system/clock.h"
 
 namespace qzm {
 

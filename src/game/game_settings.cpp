@@ -4,7 +4,7 @@
 #include "base/runtime_fault.h"
 #include "base/text.h"
 #include "door/door.h"
-#include "platform/system_helpers.h"
+#include "platform/system/system_helpers.h"
 
 namespace qzm {
 

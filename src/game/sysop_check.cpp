@@ -23,11 +23,11 @@
 #include "game/run_game.h"
 #include "game/session_files.h"
 #include "game/sysop_commands.h"
-#include "platform/local_keyboard.h"
-#include "platform/local_screen.h"
-#include "platform/real_clock.h"
-#include "platform/system_helpers.h"
-#include "platform/tty_serial_port.h"
+#include "platform/console/local_keyboard.h"
+#include "platform/console/local_screen.h"
+#include "platform/line/tty_serial_port.h"
+#include "platform/system/real_clock.h"
+#include "platform/system/system_helpers.h"
 #include "records/question_record.h"
 
 namespace qzm {

@@ -23,8 +23,8 @@
 #include "door/supervision/sysop_keys.h"
 #include "door/supervision/watchdogs.h"
 #include "door/terminal/door_print.h"
-#include "platform/error_banner.h"
-#include "platform/system_helpers.h"
+#include "platform/console/error_banner.h"
+#include "platform/system/system_helpers.h"
 
 namespace qzm {
 

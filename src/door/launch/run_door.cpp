@@ -8,10 +8,10 @@
 #include "door/launch/door_working_directory.h"
 #include "door/supervision/door_exit.h"
 #include "door/supervision/node_description.h"
-#include "platform/console_attach.h"
 #include "platform/real_services.h"
-#include "platform/signal_watch.h"
-#include "platform/system_helpers.h"
+#include "platform/share/console_attach.h"
+#include "platform/system/signal_watch.h"
+#include "platform/system/system_helpers.h"
 
 namespace qzm {
 

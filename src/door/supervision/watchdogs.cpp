@@ -10,7 +10,7 @@
 #include "door/supervision/door_exit.h"
 #include "door/supervision/status_line.h"
 #include "door/terminal/door_print.h"
-#include "platform/system_helpers.h"
+#include "platform/system/system_helpers.h"
 
 namespace qzm {
 

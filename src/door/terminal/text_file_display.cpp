@@ -8,8 +8,8 @@
 #include "door/error_log.h"
 #include "door/terminal/door_print.h"
 #include "door/terminal/prompts.h"
-#include "platform/clock.h"
-#include "platform/system_helpers.h"
+#include "platform/system/clock.h"
+#include "platform/system/system_helpers.h"
 
 namespace qzm {
 
