@@ -50,9 +50,10 @@ set(VANTREL_GENERATED ${CMAKE_BINARY_DIR}/vantrel)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel/version.h.in
                ${VANTREL_GENERATED}/include/vantrel/version.h @ONLY)
 
-# The objects of the three libraries, compiled once for the programs and the archive.
+# The objects of the four libraries, compiled once for the programs and the archive.
 add_library(vantrel STATIC
-  $<TARGET_OBJECTS:qzm_base> $<TARGET_OBJECTS:qzm_platform> $<TARGET_OBJECTS:qzm_door>)
+  $<TARGET_OBJECTS:qzm_base> $<TARGET_OBJECTS:qzm_platform>
+  $<TARGET_OBJECTS:qzm_console_attach> $<TARGET_OBJECTS:qzm_door>)
 set_target_properties(vantrel PROPERTIES EXPORT_NAME vantrel LINKER_LANGUAGE CXX)
 target_compile_features(vantrel INTERFACE cxx_std_20)
 target_include_directories(vantrel INTERFACE

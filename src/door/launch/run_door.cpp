@@ -8,8 +8,8 @@
 #include "door/launch/door_working_directory.h"
 #include "door/supervision/door_exit.h"
 #include "door/supervision/node_description.h"
+#include "platform/attach/console_attach.h"
 #include "platform/real_services.h"
-#include "platform/share/console_attach.h"
 #include "platform/system/signal_watch.h"
 #include "platform/system/system_helpers.h"
 

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/share/console_attach.h"
+#include "platform/attach/console_attach.h"
 #include "platform/share/node_sockets.h"
 
 namespace qzm {

@@ -1,4 +1,4 @@
-#include "platform/share/console_attach.h"
+#include "platform/attach/console_attach.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
