@@ -27,27 +27,33 @@ set(VANTREL_COMPONENT vantrel_dev)
 set(VANTREL_PUBLIC_HEADERS
   base/date_time_text.h base/file_ops.h base/number_text.h base/record_file.h
   base/runtime_fault.h base/text.h base/text_file.h base/utf8_decoder.h
-  door/door.h door/door_pause.h door/event_pump.h door/launch_options.h door/run_door.h
-  door/dropfiles/door_startup.h door/dropfiles/session_record.h
-  door/supervision/door_exit.h door/supervision/error_log.h
-  door/supervision/status_rows_record.h
-  door/terminal/boxes.h door/terminal/caller_keys.h door/terminal/door_input.h
+  door/caller_keys.h door/door.h door/door_fwd.h door/door_pause.h door/error_log.h
+  door/event_pump.h
+  door/launch_options.h door/session_record.h door/status_rows_record.h
+  door/launch/run_door.h
+  door/dropfiles/door_startup.h
+  door/supervision/door_exit.h
+  door/terminal/boxes.h door/terminal/door_input.h
   door/terminal/door_print.h door/terminal/prompts.h door/terminal/text_file_display.h
   door/terminal/top_ten.h door/terminal/top_ten_list.h
-  platform/board_report.h platform/clock.h platform/console_renderer.h platform/console_share.h
-  platform/console_share_server.h
-  platform/console_share_protocol.h platform/local_keyboard.h platform/local_screen.h
-  platform/real_clock.h platform/real_services.h platform/serial_port.h
-  platform/signal_watch.h platform/telnet_filter.h platform/transport_port.h
-  platform/utf8_line.h)
+  platform/real_services.h
+  platform/system/board_report.h platform/system/clock.h platform/system/real_clock.h
+  platform/system/signal_watch.h
+  platform/line/serial_port.h platform/line/telnet_filter.h platform/line/transport_port.h
+  platform/line/utf8_line.h
+  platform/console/console_renderer.h platform/console/local_keyboard.h
+  platform/console/local_screen.h
+  platform/share/console_share.h platform/share/console_share_protocol.h
+  platform/share/console_share_server.h)
 
 set(VANTREL_GENERATED ${CMAKE_BINARY_DIR}/vantrel)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel/version.h.in
                ${VANTREL_GENERATED}/include/vantrel/version.h @ONLY)
 
-# The objects of the three libraries, compiled once for the programs and the archive.
+# The objects of the four libraries, compiled once for the programs and the archive.
 add_library(vantrel STATIC
-  $<TARGET_OBJECTS:qzm_base> $<TARGET_OBJECTS:qzm_platform> $<TARGET_OBJECTS:qzm_door>)
+  $<TARGET_OBJECTS:qzm_base> $<TARGET_OBJECTS:qzm_platform>
+  $<TARGET_OBJECTS:qzm_console_attach> $<TARGET_OBJECTS:qzm_door>)
 set_target_properties(vantrel PROPERTIES EXPORT_NAME vantrel LINKER_LANGUAGE CXX)
 target_compile_features(vantrel INTERFACE cxx_std_20)
 target_include_directories(vantrel INTERFACE

@@ -4,7 +4,7 @@
 // Usage: caller_visits CONFIG [the door's usual options: --help lists them]
 #include <vantrel/base/record_file.h>
 #include <vantrel/base/text.h>
-#include <vantrel/door/run_door.h>
+#include <vantrel/door/launch/run_door.h>
 #include <vantrel/door/terminal/door_print.h>
 #include <vantrel/door/terminal/prompts.h>
 

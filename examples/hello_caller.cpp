@@ -1,7 +1,7 @@
 // hello_caller: the smallest door. It greets the caller by name, offers a one-key menu
 // and returns the caller to the board with the drop file written back.
 // Usage: hello_caller CONFIG [the door's usual options: --help lists them]
-#include <vantrel/door/run_door.h>
+#include <vantrel/door/launch/run_door.h>
 #include <vantrel/door/terminal/door_input.h>
 #include <vantrel/door/terminal/door_print.h>
 #include <vantrel/door/terminal/prompts.h>

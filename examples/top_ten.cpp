@@ -3,7 +3,7 @@
 // the board gets the list as a plain and an ANSI bulletin (TOPTEN.BLT, TOPTENG.BLT).
 // Usage: top_ten CONFIG [the door's usual options: --help lists them]
 #include <vantrel/base/number_text.h>
-#include <vantrel/door/run_door.h>
+#include <vantrel/door/launch/run_door.h>
 #include <vantrel/door/terminal/door_input.h>
 #include <vantrel/door/terminal/door_print.h>
 #include <vantrel/door/terminal/prompts.h>

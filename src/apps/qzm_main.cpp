@@ -1,6 +1,6 @@
 // qzm: the trivia door. The BBS starts it for one caller with the door configuration
 // file; it ends through the door's exit (or a logged fault) with the status that says so.
-#include "door/run_door.h"
+#include "door/launch/run_door.h"
 #include "game/game.h"
 #include "game/random_source.h"
 #include "game/run_game.h"

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "base/text_file.h"
-#include "door/dropfiles/session_record.h"
+#include "door/caller_keys.h"
 #include "door/event_pump.h"
-#include "door/supervision/status_rows_record.h"
-#include "door/terminal/caller_keys.h"
-#include "platform/clock.h"
-#include "platform/local_keyboard.h"
-#include "platform/local_screen.h"
-#include "platform/serial_port.h"
+#include "door/session_record.h"
+#include "door/status_rows_record.h"
+#include "platform/console/local_keyboard.h"
+#include "platform/console/local_screen.h"
+#include "platform/line/serial_port.h"
+#include "platform/system/clock.h"
 
 namespace qzm {
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <span>
 
+#include "door/door.h"
+
 namespace qzm {
 
 namespace {

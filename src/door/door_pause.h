@@ -5,7 +5,8 @@
 // door's next step.
 #include <functional>
 
-#include "door/door.h"
+#include "door/door_fwd.h"
+#include "platform/system/clock.h"
 
 namespace qzm {
 

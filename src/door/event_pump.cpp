@@ -1,7 +1,7 @@
 #include "door/event_pump.h"
 
 #include "door/door.h"
-#include "door/supervision/watchdogs.h"
+#include "door/door_upcalls.h"
 
 namespace qzm {
 

@@ -3,7 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
-#include "platform/socket_line.h"
+#include "door/door.h"
+#include "platform/line/socket_line.h"
 
 namespace qzm {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "door/door.h"
+#include "door/door_fwd.h"
 #include "platform/real_services.h"
 
 namespace qzm {

@@ -14,7 +14,7 @@
 
 #include "base/text_file.h"
 #include "game/run_game.h"
-#include "platform/transport_port.h"
+#include "platform/line/transport_port.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
 #include "support/scripted_random.h"

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "door/door.h"
 #include "door/supervision/door_exit.h"
 #include "door/terminal/boxes.h"
 #include "door/terminal/door_input.h"

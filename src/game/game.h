@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "door/door.h"
+#include "door/door_fwd.h"
 #include "game/random_source.h"
 
 namespace qzm {

@@ -3,7 +3,8 @@
 #include "base/number_text.h"
 #include "base/runtime_fault.h"
 #include "base/text.h"
-#include "platform/system_helpers.h"
+#include "door/door.h"
+#include "platform/system/system_helpers.h"
 
 namespace qzm {
 

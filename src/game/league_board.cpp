@@ -11,6 +11,7 @@
 #include "base/number_text.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/terminal/door_print.h"
 #include "door/terminal/prompts.h"
 #include "league/league_config.h"

@@ -4,6 +4,7 @@
 #include "base/number_text.h"
 #include "base/record_file.h"
 #include "base/runtime_fault.h"
+#include "door/door.h"
 #include "records/question_record.h"
 #include "records/subject_ranges.h"
 

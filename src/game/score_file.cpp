@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/date_time_text.h"
+#include "door/door.h"
 #include "records/score_store.h"
 
 namespace qzm {

@@ -2,7 +2,8 @@
 
 #include "base/file_lookup.h"
 #include "base/runtime_fault.h"
-#include "door/supervision/error_log.h"
+#include "door/door.h"
+#include "door/error_log.h"
 #include "game/score_file.h"
 
 namespace qzm {

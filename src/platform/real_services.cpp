@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/console_keyboard.h"
-#include "platform/shared_keyboard.h"
-#include "platform/socket_line.h"
-#include "platform/stream_serial_port.h"
-#include "platform/tty_serial_port.h"
+#include "platform/console/console_keyboard.h"
+#include "platform/line/socket_line.h"
+#include "platform/line/stream_serial_port.h"
+#include "platform/line/tty_serial_port.h"
+#include "platform/share/shared_keyboard.h"
 
 namespace qzm {
 

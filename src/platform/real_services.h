@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/board_report.h"
-#include "platform/console_renderer.h"
-#include "platform/console_share.h"
-#include "platform/local_keyboard.h"
-#include "platform/local_screen.h"
-#include "platform/real_clock.h"
-#include "platform/transport_port.h"
+#include "platform/console/console_renderer.h"
+#include "platform/console/local_keyboard.h"
+#include "platform/console/local_screen.h"
+#include "platform/line/transport_port.h"
+#include "platform/share/console_share.h"
+#include "platform/system/board_report.h"
+#include "platform/system/real_clock.h"
 
 namespace qzm {
 

@@ -18,8 +18,8 @@
 #include "e2e/door_process.h"
 #include "e2e/session_steps.h"
 #include "e2e/tmux_pane.h"
-#include "platform/console_share_protocol.h"
-#include "platform/local_screen.h"
+#include "platform/console/local_screen.h"
+#include "platform/share/console_share_protocol.h"
 
 namespace qzm::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
 #include "e2e/session_steps.h"
-#include "platform/node_sockets.h"
+#include "platform/share/node_sockets.h"
 
 namespace qzm::test {
 namespace {

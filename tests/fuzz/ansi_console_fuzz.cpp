@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
-#include "platform/local_screen.h"
+#include "platform/console/local_screen.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <memory>
 #include <string>
 
-#include "door/terminal/caller_keys.h"
+#include "door/caller_keys.h"
 #include "fuzz/fuzz_checks.h"
-#include "platform/stream_serial_port.h"
-#include "platform/telnet_filter.h"
-#include "platform/transport_port.h"
-#include "platform/utf8_line.h"
+#include "platform/line/stream_serial_port.h"
+#include "platform/line/telnet_filter.h"
+#include "platform/line/transport_port.h"
+#include "platform/line/utf8_line.h"
 
 namespace {
 

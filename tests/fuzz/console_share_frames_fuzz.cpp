@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "platform/console_share_protocol.h"
-#include "platform/local_screen.h"
+#include "platform/console/local_screen.h"
+#include "platform/share/console_share_protocol.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "fuzz_checks.h"
-#include "platform/console_share.h"
-#include "platform/node_sockets.h"
+#include "platform/share/console_share.h"
+#include "platform/share/node_sockets.h"
 
 namespace {
 

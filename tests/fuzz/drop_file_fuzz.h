@@ -8,7 +8,7 @@
 
 #include "base/runtime_fault.h"
 #include "door/dropfiles/drop_file_layout.h"
-#include "door/dropfiles/session_record.h"
+#include "door/session_record.h"
 #include "fuzz_checks.h"
 
 namespace qzm::test {

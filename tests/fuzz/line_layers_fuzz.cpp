@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/telnet_filter.h"
-#include "platform/utf8_line.h"
+#include "platform/line/telnet_filter.h"
+#include "platform/line/utf8_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "platform/console_share_protocol.h"
-#include "platform/node_listing.h"
+#include "platform/share/console_share_protocol.h"
+#include "platform/share/node_listing.h"
 
 namespace {
 

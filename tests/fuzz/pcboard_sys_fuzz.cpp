@@ -12,7 +12,7 @@
 #include "base/text_file.h"
 #include "door/dropfiles/pcboard_drop_files.h"
 #include "door/dropfiles/pcboard_sys.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 #include "fuzz/fuzz_checks.h"
 #include "support/door_harness.h"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when production code includes a header it should not see.
 
-Usage: include_layers.py SOURCE_ROOT LAYERS_TSV
+Usage: include_layers.py SOURCE_ROOT LAYERS_TSV [LIBRARY_DIR=LAYER,LAYER,...]...
 
 LAYERS_TSV is written when CMake configures (tests/layers/CMakeLists.txt): one line per
 production target with its type, its directory, its sources and the directories of the
@@ -10,6 +10,10 @@ those below it; an executable owns the sources it lists. A file may include:
   - headers of the library that owns it, of the libraries its target links and of the
     directories whose sources its target builds;
   - POSIX headers only in src/base and src/platform (tools may use them too).
+Inside a library, its layers: each LIBRARY_DIR=... argument names the library's folders
+from the bottom up ("." for the files of LIBRARY_DIR itself). A file there may include
+headers of its own layer and the layers below, never above; a folder left out of the
+list is a fault, so a new one is given its place.
 Tests are not checked: they may include anything.
 """
 import os
@@ -80,9 +84,47 @@ def production_files(root):
                     yield os.path.normpath(os.path.join(directory, name))
 
 
+def read_library_layers(root, arguments):
+    """{library directory: [layer folder, ...] from the bottom up}."""
+    layers = {}
+    for argument in arguments:
+        directory, _, order = argument.partition("=")
+        layers[os.path.normpath(os.path.join(root, directory))] = order.split(",")
+    return layers
+
+
+def layer_of(path, directory, order):
+    """The index of PATH's layer in ORDER, or None for a folder of no layer."""
+    relative = os.path.relpath(os.path.dirname(path), directory)
+    folder = relative.split(os.sep)[0]
+    return order.index(folder) if folder in order else None
+
+
+def layer_fault(root, path, found, layers):
+    """Why PATH may not include FOUND by the layers inside their library, or None."""
+    for directory, order in layers.items():
+        if not inside(path, directory) or not inside(found, directory):
+            continue
+        mine, theirs = layer_of(path, directory, order), layer_of(found, directory, order)
+        name = os.path.relpath(directory, root)
+
+        def layer(index):
+            return name if order[index] == "." else f"{name}/{order[index]}"
+
+        if mine is None:
+            return f"{os.path.dirname(os.path.relpath(path, root))} is in no layer of {name}"
+        if theirs is None:
+            return f"{os.path.dirname(os.path.relpath(found, root))} is in no layer of {name}"
+        if theirs > mine:
+            return (f"{layer(theirs)} is above {layer(mine)} "
+                    f"(the layers, bottom up: {', '.join(order)})")
+    return None
+
+
 def main():
     root, table = os.path.abspath(sys.argv[1]), sys.argv[2]
     libraries, executables = read_table(table)
+    layers = read_library_layers(root, sys.argv[3:])
     posix_allowed = [os.path.join(root, "src", "base"), os.path.join(root, "src", "platform"),
                      os.path.join(root, "tools")]
     faults, used_exceptions = [], set()
@@ -110,6 +152,10 @@ def main():
                     found = resolve(root, path, header)
                     if found is None:
                         continue  # a generated header or one of a package's
+                    wrong_layer = layer_fault(root, path, found, layers)
+                    if wrong_layer:
+                        faults.append(f"{where}: {wrong_layer}")
+                        continue
                     library = library_of(found, libraries)
                     if library is not None and library["dir"] in seen:
                         continue

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "door/door.h"
-#include "platform/local_screen.h"
+#include "platform/console/local_screen.h"
 #include "support/fake_clock.h"
 #include "support/fake_keyboard.h"
 #include "support/fake_serial.h"

@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "base/number_text.h"
-#include "door/dropfiles/session_record.h"
+#include "door/session_record.h"
 #include "support/door_harness.h"
 
 namespace qzm::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/local_keyboard.h"
+#include "platform/console/local_keyboard.h"
 #include "support/fake_clock.h"
 
 namespace qzm::test {

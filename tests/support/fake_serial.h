@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_port.h"
+#include "platform/line/serial_port.h"
 #include "support/fake_clock.h"
 
 namespace qzm::test {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/local_screen.h"
+#include "platform/console/local_screen.h"
 
 namespace qzm::test {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/local_screen.h"
+#include "platform/console/local_screen.h"
 
 namespace qzm::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/dropfiles/session_record.h"
+#include "door/session_record.h"
 
 namespace qzm::test {
 

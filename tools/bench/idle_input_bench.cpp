@@ -13,10 +13,10 @@
 #include "door/supervision/watchdogs.h"
 #include "door/terminal/door_input.h"
 #include "e2e/caller_line.h"
-#include "platform/local_keyboard.h"
-#include "platform/local_screen.h"
-#include "platform/real_clock.h"
-#include "platform/tty_serial_port.h"
+#include "platform/console/local_keyboard.h"
+#include "platform/console/local_screen.h"
+#include "platform/line/tty_serial_port.h"
+#include "platform/system/real_clock.h"
 
 namespace {
 

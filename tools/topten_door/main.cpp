@@ -7,7 +7,7 @@
 
 #include "base/number_text.h"
 #include "door/door.h"
-#include "door/run_door.h"
+#include "door/launch/run_door.h"
 #include "door/terminal/door_input.h"
 #include "door/terminal/door_print.h"
 #include "door/terminal/prompts.h"

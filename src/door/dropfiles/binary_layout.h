@@ -11,7 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "door/dropfiles/session_record.h"
+#include "door/session_record.h"
 
 namespace qzm {
 

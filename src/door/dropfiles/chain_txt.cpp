@@ -7,6 +7,7 @@
 #include "base/runtime_fault.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/dropfiles/drop_file_io.h"
 
 namespace qzm {

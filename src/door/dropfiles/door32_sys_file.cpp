@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/door.h"
 #include "door/dropfiles/door32_sys.h"
 #include "door/dropfiles/drop_file_io.h"
 #include "door/dropfiles/start_up_messages.h"

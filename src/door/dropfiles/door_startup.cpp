@@ -6,6 +6,7 @@
 #include "base/file_lookup.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/door_pause.h"
 #include "door/dropfiles/callinfo_bbs.h"
 #include "door/dropfiles/chain_txt.h"
@@ -17,13 +18,13 @@
 #include "door/dropfiles/sfdoors_dat.h"
 #include "door/dropfiles/start_up_messages.h"
 #include "door/dropfiles/userinfo_dat.h"
+#include "door/error_log.h"
 #include "door/supervision/door_exit.h"
-#include "door/supervision/error_log.h"
 #include "door/supervision/sysop_keys.h"
 #include "door/supervision/watchdogs.h"
 #include "door/terminal/door_print.h"
-#include "platform/error_banner.h"
-#include "platform/system_helpers.h"
+#include "platform/console/error_banner.h"
+#include "platform/system/system_helpers.h"
 
 namespace qzm {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door.h"
+#include "door/door_fwd.h"
 
 namespace qzm {
 

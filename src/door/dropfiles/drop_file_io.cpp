@@ -3,8 +3,9 @@
 #include "base/bounded_read.h"
 #include "base/file_lookup.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/dropfiles/start_up_messages.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 
 namespace qzm {
 

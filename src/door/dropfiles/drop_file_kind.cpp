@@ -1,6 +1,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "door/door.h"
 #include "door/dropfiles/door_startup.h"
 
 namespace qzm {

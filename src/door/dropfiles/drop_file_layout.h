@@ -23,7 +23,7 @@
 
 #include "base/date_time_text.h"
 #include "base/runtime_fault.h"
-#include "door/dropfiles/session_record.h"
+#include "door/session_record.h"
 
 namespace qzm {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "door/door.h"
 #include "door/dropfiles/start_up_messages.h"
 
 namespace qzm {

@@ -8,6 +8,7 @@
 #include "base/record_file.h"
 #include "base/runtime_fault.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/dropfiles/caller_log.h"
 #include "door/dropfiles/pcboard_dat.h"
 #include "door/dropfiles/pcboard_paths.h"
@@ -15,7 +16,7 @@
 #include "door/dropfiles/pcboard_user_file.h"
 #include "door/dropfiles/start_up_messages.h"
 #include "door/dropfiles/users_sys.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 #include "door/supervision/watchdogs.h"
 
 namespace qzm {

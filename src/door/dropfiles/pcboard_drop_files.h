@@ -2,7 +2,7 @@
 // The PCBoard drop files on disk: PCBOARD.SYS alone, or USERS.SYS with the PCBOARD.SYS
 // beside it, completed from the board's PCBOARD.DAT and user file where the board has
 // them, and written back at exit (with a caller-log entry when the caller logs off).
-#include "door/door.h"
+#include "door/door_fwd.h"
 
 namespace qzm {
 

@@ -5,6 +5,7 @@
 #include "base/number_text.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/dropfiles/drop_file_io.h"
 
 namespace qzm {

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/door.h"
+#include "door/door_fwd.h"
 #include "door/dropfiles/drop_file_layout.h"
 
 namespace qzm {

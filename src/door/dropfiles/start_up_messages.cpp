@@ -6,8 +6,9 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
-#include "door/supervision/error_log.h"
-#include "door/supervision/failed_start.h"
+#include "door/door.h"
+#include "door/error_log.h"
+#include "door/failed_start.h"
 
 namespace qzm {
 

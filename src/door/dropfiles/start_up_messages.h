@@ -4,7 +4,7 @@
 // caller has been told goodbye.
 #include <string_view>
 
-#include "door/door.h"
+#include "door/door_fwd.h"
 
 namespace qzm {
 

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/dropfiles/door_sys.h"
 #include "door/dropfiles/drop_file_io.h"
 #include "door/dropfiles/drop_file_layout.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/dropfiles/session_record.h"
+#include "door/session_record.h"
 
 namespace qzm {
 

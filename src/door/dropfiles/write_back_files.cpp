@@ -1,6 +1,7 @@
 #include "door/dropfiles/write_back_files.h"
 
 #include "base/file_lookup.h"
+#include "door/door.h"
 #include "door/dropfiles/caller_log.h"
 #include "door/dropfiles/pcboard_paths.h"
 #include "door/dropfiles/userinfo_dat.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/write_access.h"
-#include "door/door.h"
+#include "door/door_fwd.h"
 
 namespace qzm {
 

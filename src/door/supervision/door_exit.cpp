@@ -5,9 +5,10 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
+#include "door/door.h"
 #include "door/door_pause.h"
-#include "door/dropfiles/door_startup.h"
-#include "door/supervision/error_log.h"
+#include "door/door_upcalls.h"
+#include "door/error_log.h"
 #include "door/terminal/door_print.h"
 
 namespace qzm {

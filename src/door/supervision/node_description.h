@@ -1,7 +1,7 @@
 #pragma once
 // How a running node describes itself to the sysop's listing of the board's nodes.
-#include "door/door.h"
-#include "platform/console_share_protocol.h"
+#include "door/door_fwd.h"
+#include "platform/share/console_share_protocol.h"
 
 namespace qzm {
 

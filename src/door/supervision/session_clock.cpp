@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/number_text.h"
+#include "door/door.h"
 #include "door/supervision/watchdogs.h"
 
 namespace qzm {

@@ -8,7 +8,8 @@
 
 #include "base/date_time_text.h"
 #include "base/number_text.h"
-#include "door/supervision/error_log.h"
+#include "door/door.h"
+#include "door/error_log.h"
 #include "door/supervision/sysop_keys.h"
 #include "door/supervision/watchdogs.h"
 

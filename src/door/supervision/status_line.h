@@ -1,5 +1,5 @@
 #pragma once
-#include "door/door.h"
+#include "door/door_fwd.h"
 
 namespace qzm {
 

@@ -3,6 +3,7 @@
 
 #include "base/date_time_text.h"
 #include "base/number_text.h"
+#include "door/door.h"
 #include "door/supervision/status_line.h"
 #include "door/supervision/sysop_keys.h"
 #include "door/terminal/door_input.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "door/door.h"
 #include "door/supervision/door_exit.h"
 #include "door/supervision/status_line.h"
 

@@ -15,7 +15,7 @@
 #include "door/supervision/status_line.h"
 #include "door/terminal/door_input.h"
 #include "door/terminal/door_print.h"
-#include "platform/system_helpers.h"
+#include "platform/system/system_helpers.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
 #include "support/screen_query.h"

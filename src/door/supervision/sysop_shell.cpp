@@ -1,3 +1,4 @@
+#include "door/door.h"
 #include "door/supervision/sysop_keys.h"
 #include "door/terminal/door_print.h"
 

@@ -5,11 +5,12 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
+#include "door/door.h"
 #include "door/door_pause.h"
 #include "door/supervision/door_exit.h"
 #include "door/supervision/status_line.h"
 #include "door/terminal/door_print.h"
-#include "platform/system_helpers.h"
+#include "platform/system/system_helpers.h"
 
 namespace qzm {
 

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "base/text.h"
-#include "door/supervision/error_log.h"
+#include "door/door.h"
+#include "door/error_log.h"
 #include "door/terminal/door_print.h"
 
 namespace qzm {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "door/door.h"
+#include "door/door_fwd.h"
 
 namespace qzm {
 

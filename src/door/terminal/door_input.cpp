@@ -9,9 +9,9 @@
 #include <string>
 
 #include "base/number_text.h"
-#include "door/supervision/error_log.h"
-#include "door/supervision/status_line.h"
-#include "door/supervision/watchdogs.h"
+#include "door/door.h"
+#include "door/door_upcalls.h"
+#include "door/error_log.h"
 #include "door/terminal/door_print.h"
 
 namespace qzm {

@@ -4,7 +4,7 @@
 // "UP"/"DOWN"/"LEFT"/"RIGHT" in cursor-key mode, ESC during chat, "-1" after a time-out.
 #include <string>
 
-#include "door/door.h"
+#include "door/door_fwd.h"
 
 namespace qzm {
 

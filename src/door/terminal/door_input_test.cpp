@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/text_file.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 #include "support/door_harness.h"
 
 namespace qzm {

@@ -8,8 +8,9 @@
 
 #include "base/byte_scan.h"
 #include "base/text.h"
-#include "door/supervision/error_log.h"
-#include "door/supervision/status_line.h"
+#include "door/door.h"
+#include "door/door_upcalls.h"
+#include "door/error_log.h"
 
 namespace qzm {
 

@@ -2,9 +2,11 @@
 // The colour-coded text writer: every text the door shows goes to the caller and to
 // the sysop's screen through these three operations.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "door/door.h"
+#include "door/door_fwd.h"
 
 namespace qzm {
 

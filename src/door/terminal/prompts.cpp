@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "door/door.h"
 #include "door/door_pause.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 #include "door/terminal/door_input.h"
 #include "door/terminal/door_print.h"
 

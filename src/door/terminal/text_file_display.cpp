@@ -3,12 +3,13 @@
 #include "base/file_lookup.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/door_pause.h"
-#include "door/supervision/error_log.h"
+#include "door/error_log.h"
 #include "door/terminal/door_print.h"
 #include "door/terminal/prompts.h"
-#include "platform/clock.h"
-#include "platform/system_helpers.h"
+#include "platform/system/clock.h"
+#include "platform/system/system_helpers.h"
 
 namespace qzm {
 

@@ -11,6 +11,7 @@
 #include "base/record_file.h"
 #include "base/text.h"
 #include "base/text_file.h"
+#include "door/door.h"
 #include "door/terminal/door_input.h"
 #include "door/terminal/door_print.h"
 #include "door/terminal/prompts.h"

@@ -4,7 +4,7 @@
 // and its ANSI twin, for the BBS to show its callers.
 #include <string_view>
 
-#include "door/door.h"
+#include "door/door_fwd.h"
 
 namespace qzm {
 
