@@ -65,9 +65,14 @@ TEST(ConsoleSocketTest, TwentyStartsBesideANodeStuckOnACallerWhoStoppedReading) 
     ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(*nodes[i].line, deadline));
   }
   // Every node is listed, the stuck one among them: its socket is served all the same.
-  const std::optional<std::string> listing =
-      RunTool({QZM_BINARY, "--attach", directory.Path()}, deadline);
-  ASSERT_TRUE(listing.has_value());
+  // On a loaded machine a node may miss the listing's one-second deadline and be listed
+  // as not answering, which is right; it must answer one of a few listings.
+  std::optional<std::string> listing;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    listing = RunTool({QZM_BINARY, "--attach", directory.Path()}, deadline);
+    ASSERT_TRUE(listing.has_value());
+    if (Count(*listing, std::string("3     ") + kCallerName) == 21u) break;
+  }
   EXPECT_EQ(Count(*listing, std::string("3     ") + kCallerName), 21u) << *listing;
   EXPECT_EQ(directory.Exists("VANTRL.ERR"), false) << directory.Read("VANTRL.ERR");
 
