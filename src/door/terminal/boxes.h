@@ -22,7 +22,7 @@ struct BoxSpec {
 };
 // Draws the box for the caller and on the sysop's screen: the frame in style 1 (single
 // lines), 2 (double), 3 (double sides) or 4 (double top and bottom), any other style
-// blank; the title centred in the top edge, the fill and the shadow as the spec says.
+// blank; the title centred in the top edge, the fill and the shadow as the BoxSpec asks.
 void DrawBox(Door& door, const BoxSpec& box);
 
 struct LineSpec {
