@@ -6,16 +6,21 @@
 
 namespace qzm {
 
+// The text with a-z made A-Z (UpperCase) or A-Z made a-z (LowerCase); no other byte changes.
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
+// The text without its leading, trailing or both blanks (0x20 only).
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text);
+// The first or last count characters (all of them when there are fewer; none below 1).
 std::string Left(std::string_view text, int count);
 std::string Right(std::string_view text, int count);
 // Characters from 1-based position start, count of them (all the rest when count < 0).
 std::string Mid(std::string_view text, int start, int count = -1);
+// Whether a and b are equal when a-z and A-Z count as one.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// Whether text ends with ending (case counts).
 bool EndsWith(std::string_view text, std::string_view ending);
 // The text padded with blanks (or cut) to exactly width characters.
 std::string PadRight(std::string_view text, size_t width);

@@ -114,11 +114,17 @@ void ServiceEvents(Door& door);
 // once a millisecond at most (see EventPump::ServiceWhenDue).
 void ServiceEventsWhenDue(Door& door);
 
+// Makes key (one byte, or NUL and a scan code) a sysop key: the handler runs at the next
+// safe point after the key is pressed at the sysop's keyboard, and the key never reaches
+// DoorInput.
 void AttachSysopKey(Door& door, const std::string& key, DoorHandler handler);
 // Switching the keys on throws away the trapped keys pressed while they were off.
 void EnableSysopKeys(Door& door, bool enabled);
+// Runs handler every 30 seconds from now, at safe points (the time-limit check).
 void StartTimeLimitTick(Door& door, DoorHandler handler);
+// Runs handler once the caller's carrier is lost (or a hang-up is asked for).
 void ArmCarrierReaction(Door& door, DoorHandler handler);
+// Stops reacting to a lost carrier, e.g. while the door ends on its own.
 void DisarmCarrierReaction(Door& door);
 
 }  // namespace qzm

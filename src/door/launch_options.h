@@ -39,6 +39,9 @@ struct LaunchOptions {
   std::string error;
 };
 
+// The board's command line (without the program name) read into the launch options,
+// the door's own options written through their pointers; error says what was not
+// understood.
 LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments,
                                  const std::vector<DoorOption>& doorOptions = {});
 // The usage: the launch options, the door's own, and the sysop's commands, which are

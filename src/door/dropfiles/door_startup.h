@@ -29,8 +29,9 @@ void DoorStartup(Door& door);
 void ReadSessionFiles(Door& door);
 // The format's name as the sysop knows it ("DOOR.SYS", "DORINFOx.DEF").
 std::string_view DropFileFormatName(DropFileKind kind);
-// Reads the drop file of door.session.dropFileKind; writes it back.
+// Reads the drop file of door.session.dropFileKind into the session record.
 void ReadDropFile(Door& door);
+// Writes the session record back into the drop file, in its own format, replacing it whole.
 void WriteDropFile(Door& door);
 
 }  // namespace qzm

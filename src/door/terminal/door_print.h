@@ -23,9 +23,14 @@ struct PrintStyle {
   bool raw = false;  // marker characters show as they are (an echo, a screen read back)
 };
 
+// Writes text to the caller (positioned and coloured when the caller has ANSI) and to the
+// sysop's screen, a highlight pair (~word~ and the other markers) in its own colour; moves the
+// tracked cursor past it, or to the next line with newLine.
 void DoorPrint(Door& door, std::string_view text, const PrintStyle& style = {});
 // count line ends; below 1 does nothing.
 void DoorNewLine(Door& door, int count = 1);
+// Clears both screens (and homes the cursor), redraws the sysop's status rows and puts
+// the tracked cursor at row 1, column 1.
 void DoorClearScreen(Door& door);
 
 // The split of a text at its highlight pair, if it has one.
@@ -35,6 +40,7 @@ struct HighlightSplit {
   std::string after;
   int colour = 15;
 };
+// The first marker kind that occurs twice in text splits it; nothing when none does.
 std::optional<HighlightSplit> FindHighlight(std::string_view text);
 
 }  // namespace qzm

@@ -11,6 +11,8 @@ void PressEnterPrompt(Door& door);
 void PressEnterOrExitPrompt(Door& door);
 // Probes the caller's terminal and sets ansiMode.
 void DetectAnsi(Door& door);
+// Sends an ANSI music string to the caller (ESC [ M, the music, Ctrl-N); nothing in a
+// local session.
 void SendAnsiMusic(Door& door, std::string_view music);
 
 }  // namespace qzm
