@@ -114,9 +114,11 @@ class AttachTest : public testing::Test {
     ASSERT_TRUE(pane_->Start(std::string("sh -c 'echo $$ > WATCHER.PID; exec \"") + QZM_BINARY +
                                  "\" --attach . --node 3'; tmux wait-for -S detached; sleep 60",
                              directory_->Path()));
-    std::vector<std::string> rows = pane_->WaitFor("Select one [ 1-8 <Q>uit / <R>edraw ]");
+    ASSERT_FALSE(pane_->WaitFor("Select one [ 1-8 <Q>uit / <R>edraw ]").empty());
+    // The status rows are the door's own: node, speed and caller, then the level. The
+    // pane may show the screen a moment before the watcher has drawn the rows under it.
+    std::vector<std::string> rows = pane_->WaitFor(std::string("3 (19200) ") + kCallerName);
     ASSERT_FALSE(rows.empty());
-    // The status rows are the door's own: node, speed and caller, then the level.
     EXPECT_EQ(rows[23].rfind(std::string("3 (19200) ") + kCallerName, 0), 0u) << Shown(rows);
     EXPECT_NE(rows[24].find("=110"), std::string::npos) << Shown(rows);
   }
