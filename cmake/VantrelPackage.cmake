@@ -4,9 +4,9 @@
 # Vantrel::vantrel; the pkg-config module vantrel. All of it is the component
 # vantrel_dev, the Debian package libvantrel-dev.
 #
-# The headers keep the project's namespace (qzm) and include paths ("door/door.h") for
-# now; a door includes them as <vantrel/door/door.h> or, as the headers do among
-# themselves, "door/door.h".
+# The library's sources live under src/vantrel/ and include each other as
+# "vantrel/door/door.h", so the installed headers need one include root, include/, and
+# put no directory of generic names (base/, door/) on a door author's include path.
 set(VANTREL_VERSION ${PROJECT_VERSION})
 # The archive, the CMake package and the .pc file go where the system keeps them for its
 # architecture (lib/x86_64-linux-gnu on Debian) whatever the prefix, so that the .deb is
@@ -52,19 +52,17 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel/version.h.in
 
 # The objects of the four libraries, compiled once for the programs and the archive.
 add_library(vantrel STATIC
-  $<TARGET_OBJECTS:qzm_base> $<TARGET_OBJECTS:qzm_platform>
-  $<TARGET_OBJECTS:qzm_console_attach> $<TARGET_OBJECTS:qzm_door>)
+  $<TARGET_OBJECTS:vantrel_base> $<TARGET_OBJECTS:vantrel_platform>
+  $<TARGET_OBJECTS:vantrel_console_attach> $<TARGET_OBJECTS:vantrel_door>)
 set_target_properties(vantrel PROPERTIES EXPORT_NAME vantrel LINKER_LANGUAGE CXX)
 target_compile_features(vantrel INTERFACE cxx_std_20)
-target_include_directories(vantrel INTERFACE
-  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
-  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vantrel>)
+target_include_directories(vantrel INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 # Vantrel::curses is made by VantrelConfig.cmake from the door author's own ncursesw.
 target_link_libraries(vantrel INTERFACE $<INSTALL_INTERFACE:Vantrel::curses>)
 
 foreach(header IN LISTS VANTREL_PUBLIC_HEADERS)
   cmake_path(GET header PARENT_PATH dir)
-  install(FILES ${PROJECT_SOURCE_DIR}/src/${header}
+  install(FILES ${PROJECT_SOURCE_DIR}/src/vantrel/${header}
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vantrel/${dir} COMPONENT ${VANTREL_COMPONENT})
 endforeach()
 install(FILES ${VANTREL_GENERATED}/include/vantrel/version.h

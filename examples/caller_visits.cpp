@@ -19,13 +19,13 @@ constexpr size_t kNameBytes = 32;
 constexpr size_t kRecordBytes = kNameBytes + 8;
 
 std::string RecordName(const std::string& userName) {
-  return qzm::PadRight(qzm::UpperCase(qzm::BlankControlBytes(userName)).substr(0, kNameBytes),
-                       kNameBytes);
+  return vantrel::PadRight(
+      vantrel::UpperCase(vantrel::BlankControlBytes(userName)).substr(0, kNameBytes), kNameBytes);
 }
 
 // The caller's visits, this one counted.
 long CountVisit(const std::string& userName) {
-  qzm::RecordFile file("VISITS.DAT", kRecordBytes, qzm::RecordAccess::ReadWrite);
+  vantrel::RecordFile file("VISITS.DAT", kRecordBytes, vantrel::RecordAccess::ReadWrite);
   file.LockExclusive();  // held until the file is closed, at the end of this function
   const std::string name = RecordName(userName);
   int64_t number = 1;
@@ -48,8 +48,8 @@ long CountVisit(const std::string& userName) {
   return visits;
 }
 
-void Play(qzm::Door& door) {
-  using namespace qzm;
+void Play(vantrel::Door& door) {
+  using namespace vantrel;
   DetectAnsi(door);
   DoorClearScreen(door);
   const long visits = CountVisit(door.session.userName);
@@ -66,12 +66,12 @@ int main(int argc, char** argv) {
   // RunDoor does the rest: the launch options, the caller's line and the console, the
   // drop file, the game in the library's error trap, the drop file written back, and
   // every refusal and fault reported to the board.
-  return qzm::RunDoor(argc, argv,
-                      {.programName = "caller_visits",
-                       .versionText = "caller_visits 1.0",
-                       .doorName = "Caller Visits",
-                       .doorVersion = " v1.0",
-                       .doorId = "VISITS",
-                       .inactivitySeconds = 120},
-                      Play);
+  return vantrel::RunDoor(argc, argv,
+                          {.programName = "caller_visits",
+                           .versionText = "caller_visits 1.0",
+                           .doorName = "Caller Visits",
+                           .doorVersion = " v1.0",
+                           .doorId = "VISITS",
+                           .inactivitySeconds = 120},
+                          Play);
 }

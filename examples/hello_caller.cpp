@@ -10,8 +10,8 @@
 
 namespace {
 
-void Play(qzm::Door& door) {
-  using namespace qzm;
+void Play(vantrel::Door& door) {
+  using namespace vantrel;
   DetectAnsi(door);
   for (;;) {
     DoorClearScreen(door);
@@ -35,12 +35,12 @@ int main(int argc, char** argv) {
   // RunDoor does the rest: the launch options, the caller's line and the console, the
   // drop file, the game in the library's error trap, the drop file written back, and
   // every refusal and fault reported to the board.
-  return qzm::RunDoor(argc, argv,
-                      {.programName = "hello_caller",
-                       .versionText = "hello_caller 1.0",
-                       .doorName = "Hello Caller",
-                       .doorVersion = " v1.0",
-                       .doorId = "HELLO",
-                       .inactivitySeconds = 120},
-                      Play);
+  return vantrel::RunDoor(argc, argv,
+                          {.programName = "hello_caller",
+                           .versionText = "hello_caller 1.0",
+                           .doorName = "Hello Caller",
+                           .doorVersion = " v1.0",
+                           .doorId = "HELLO",
+                           .inactivitySeconds = 120},
+                          Play);
 }

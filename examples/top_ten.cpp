@@ -11,8 +11,8 @@
 
 namespace {
 
-void Play(qzm::Door& door) {
-  using namespace qzm;
+void Play(vantrel::Door& door) {
+  using namespace vantrel;
   DetectAnsi(door);
   DoorClearScreen(door);
   DoorPrint(door, "Welcome to the ~Top Ten~, " + door.session.userName + "!",
@@ -31,12 +31,12 @@ int main(int argc, char** argv) {
   // RunDoor does the rest: the launch options, the caller's line and the console, the
   // drop file, the game in the library's error trap, the drop file written back, and
   // every refusal and fault reported to the board.
-  return qzm::RunDoor(argc, argv,
-                      {.programName = "top_ten",
-                       .versionText = "top_ten 1.0",
-                       .doorName = "Top Ten",
-                       .doorVersion = " v1.0",
-                       .doorId = "TOPTEN",
-                       .inactivitySeconds = 120},
-                      Play);
+  return vantrel::RunDoor(argc, argv,
+                          {.programName = "top_ten",
+                           .versionText = "top_ten 1.0",
+                           .doorName = "Top Ten",
+                           .doorVersion = " v1.0",
+                           .doorId = "TOPTEN",
+                           .inactivitySeconds = 120},
+                          Play);
 }

@@ -3,12 +3,12 @@
 // takes some 16 ms to get to main) then gets an orderly end, not the default action.
 // Priority 101 is the first one programs may use, so only the loader and the shared
 // libraries' own start-up come earlier.
-#include "platform/system/signal_watch.h"
+#include "vantrel/platform/system/signal_watch.h"
 
 namespace {
 
 __attribute__((constructor(101))) void WatchHangUpFromTheStart() {
-  qzm::WatchHangUpSignals();
+  vantrel::WatchHangUpSignals();
 }
 
 }  // namespace

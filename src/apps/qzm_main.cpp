@@ -1,10 +1,10 @@
 // qzm: the trivia door. The BBS starts it for one caller with the door configuration
 // file; it ends through the door's exit (or a logged fault) with the status that says so.
-#include "door/launch/run_door.h"
 #include "game/game.h"
 #include "game/random_source.h"
 #include "game/run_game.h"
 #include "game/sysop_commands.h"
+#include "vantrel/door/launch/run_door.h"
 
 int main(int argc, char** argv) {
   using namespace qzm;

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "base/file_ops.h"
 #include "purge/purge_old_scores.h"
 #include "purge/purge_plan.h"
+#include "vantrel/base/file_ops.h"
 
 namespace {
 

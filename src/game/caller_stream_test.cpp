@@ -12,14 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "base/text_file.h"
 #include "game/run_game.h"
-#include "platform/line/transport_port.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
 #include "support/scripted_random.h"
+#include "vantrel/base/text_file.h"
+#include "vantrel/platform/line/transport_port.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;

@@ -7,16 +7,18 @@
 #include <string_view>
 #include <utility>
 
-#include "base/text.h"
-#include "door/door.h"
-#include "door/supervision/door_exit.h"
-#include "door/terminal/boxes.h"
-#include "door/terminal/door_input.h"
-#include "door/terminal/door_print.h"
 #include "records/maker_notice.h"
 #include "records/subject_ranges.h"
+#include "vantrel/base/text.h"
+#include "vantrel/door/door.h"
+#include "vantrel/door/supervision/door_exit.h"
+#include "vantrel/door/terminal/boxes.h"
+#include "vantrel/door/terminal/door_input.h"
+#include "vantrel/door/terminal/door_print.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

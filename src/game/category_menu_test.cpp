@@ -11,6 +11,8 @@
 #include "support/scripted_random.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 using test::ScriptedRandom;

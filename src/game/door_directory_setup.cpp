@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/file_lookup.h"
-#include "base/runtime_fault.h"
-#include "base/text_file.h"
-#include "base/write_access.h"
+#include "vantrel/base/file_lookup.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/text_file.h"
+#include "vantrel/base/write_access.h"
 
 #ifndef QZM_INSTALLED_DATA_DIR
 #define QZM_INSTALLED_DATA_DIR ""
@@ -17,6 +17,8 @@
 #endif
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace fs = std::filesystem;
 

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/text_file.h"
 #include "support/door_harness.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "door/door_fwd.h"
 #include "game/random_source.h"
+#include "vantrel/door/door_fwd.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 // Read from the door configuration file (items 7 to 10) and the start directory.
 struct GameSettings {

@@ -1,12 +1,14 @@
 #include "game/game_settings.h"
 
-#include "base/number_text.h"
-#include "base/runtime_fault.h"
-#include "base/text.h"
-#include "door/door.h"
-#include "platform/system/system_helpers.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/text.h"
+#include "vantrel/door/door.h"
+#include "vantrel/platform/system/system_helpers.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 // What reading a file that is no longer open gives.

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "base/runtime_fault.h"
-#include "base/text_file.h"
 #include "support/door_harness.h"
 #include "support/scripted_random.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,7 +30,7 @@ class GameSettingsTest : public ::testing::Test {
     for (int i = 0; i < 4; ++i) h.door.configuration->ReadLine();
   }
 
-  test::DoorHarness h;
+  vantrel::test::DoorHarness h;
   test::ScriptedRandom random;
   Game game{h.door, random};
 };

@@ -5,22 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "base/bounded_read.h"
-#include "base/file_lookup.h"
-#include "base/file_ops.h"
-#include "base/number_text.h"
-#include "base/text.h"
-#include "base/text_file.h"
-#include "door/door.h"
-#include "door/terminal/door_print.h"
-#include "door/terminal/prompts.h"
 #include "league/league_config.h"
 #include "league/league_html.h"
 #include "league/league_roster.h"
 #include "league/league_standings.h"
 #include "league/league_store.h"
+#include "vantrel/base/bounded_read.h"
+#include "vantrel/base/file_lookup.h"
+#include "vantrel/base/file_ops.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
+#include "vantrel/door/door.h"
+#include "vantrel/door/terminal/door_print.h"
+#include "vantrel/door/terminal/prompts.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

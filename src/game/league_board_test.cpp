@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/file_ops.h"
-#include "base/text_file.h"
 #include "game/score_file.h"
 #include "game/standings.h"
 #include "league/board_key.h"
@@ -14,8 +12,12 @@
 #include "league/league_store.h"
 #include "support/door_harness.h"
 #include "support/screen_query.h"
+#include "vantrel/base/file_ops.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,14 +1,16 @@
 #include "game/question_bank_check.h"
 
-#include "base/file_lookup.h"
-#include "base/number_text.h"
-#include "base/record_file.h"
-#include "base/runtime_fault.h"
-#include "door/door.h"
 #include "records/question_record.h"
 #include "records/subject_ranges.h"
+#include "vantrel/base/file_lookup.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/base/record_file.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/door/door.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

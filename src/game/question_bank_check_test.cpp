@@ -5,13 +5,15 @@
 #include <map>
 #include <string>
 
-#include "base/runtime_fault.h"
 #include "game/random_source.h"
 #include "records/question_record.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
+#include "vantrel/base/runtime_fault.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 TEST(QuestionBankCheck, RefusesEmptyShortAndTornBanks) {

@@ -4,20 +4,22 @@
 #include <string>
 #include <string_view>
 
-#include "base/number_text.h"
-#include "base/text.h"
-#include "door/supervision/door_exit.h"
-#include "door/terminal/boxes.h"
-#include "door/terminal/door_input.h"
-#include "door/terminal/door_print.h"
-#include "door/terminal/prompts.h"
 #include "game/category_menu.h"
 #include "game/score_file.h"
 #include "game/standings.h"
 #include "records/maker_notice.h"
 #include "records/question_record.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/base/text.h"
+#include "vantrel/door/supervision/door_exit.h"
+#include "vantrel/door/terminal/boxes.h"
+#include "vantrel/door/terminal/door_input.h"
+#include "vantrel/door/terminal/door_print.h"
+#include "vantrel/door/terminal/prompts.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
 #include "game/category_menu.h"
 #include "records/score_store.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
 #include "support/golden_screen.h"
 #include "support/scripted_random.h"
+#include "vantrel/base/text.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;

@@ -4,22 +4,24 @@
 #include <filesystem>
 #include <string>
 
-#include "base/file_lookup.h"
-#include "base/number_text.h"
-#include "base/runtime_fault.h"
-#include "base/text.h"
-#include "base/text_file.h"
-#include "base/write_access.h"
-#include "door/door.h"
-#include "door/dropfiles/door_startup.h"
-#include "door/error_log.h"
-#include "door/terminal/door_print.h"
 #include "game/score_file.h"
 #include "records/centre_text.h"
 #include "records/maker_notice.h"
 #include "records/question_record.h"
+#include "vantrel/base/file_lookup.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
+#include "vantrel/base/write_access.h"
+#include "vantrel/door/door.h"
+#include "vantrel/door/dropfiles/door_startup.h"
+#include "vantrel/door/error_log.h"
+#include "vantrel/door/terminal/door_print.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

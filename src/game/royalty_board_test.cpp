@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "base/runtime_fault.h"
-#include "base/text.h"
-#include "base/text_file.h"
 #include "game/score_file.h"
 #include "game/standings.h"
 #include "records/score_record.h"
 #include "records/score_store.h"
 #include "support/door_harness.h"
 #include "support/golden_screen.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;

@@ -2,22 +2,6 @@
 
 #include <string>
 
-#include "base/date_time_text.h"
-#include "base/file_lookup.h"
-#include "base/freed_memory.h"
-#include "base/number_text.h"
-#include "base/text.h"
-#include "base/text_file.h"
-#include "door/door.h"
-#include "door/door_pause.h"
-#include "door/dropfiles/door_startup.h"
-#include "door/error_log.h"
-#include "door/failed_start.h"
-#include "door/supervision/door_exit.h"
-#include "door/terminal/door_input.h"
-#include "door/terminal/door_print.h"
-#include "door/terminal/prompts.h"
-#include "door/terminal/text_file_display.h"
 #include "game/category_menu.h"
 #include "game/game_settings.h"
 #include "game/question_bank_check.h"
@@ -26,8 +10,26 @@
 #include "game/score_file.h"
 #include "game/session_files.h"
 #include "game/standings.h"
+#include "vantrel/base/date_time_text.h"
+#include "vantrel/base/file_lookup.h"
+#include "vantrel/base/freed_memory.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
+#include "vantrel/door/door.h"
+#include "vantrel/door/door_pause.h"
+#include "vantrel/door/dropfiles/door_startup.h"
+#include "vantrel/door/error_log.h"
+#include "vantrel/door/failed_start.h"
+#include "vantrel/door/supervision/door_exit.h"
+#include "vantrel/door/terminal/door_input.h"
+#include "vantrel/door/terminal/door_print.h"
+#include "vantrel/door/terminal/prompts.h"
+#include "vantrel/door/terminal/text_file_display.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

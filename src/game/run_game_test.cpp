@@ -8,16 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
-#include "base/text_file.h"
 #include "game/random_source.h"
 #include "records/score_store.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
 #include "support/screen_query.h"
 #include "support/scripted_random.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;

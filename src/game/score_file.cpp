@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "base/date_time_text.h"
-#include "door/door.h"
 #include "records/score_store.h"
+#include "vantrel/base/date_time_text.h"
+#include "vantrel/door/door.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 constexpr int16_t kQualifyingCap = 25;

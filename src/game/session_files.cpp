@@ -1,12 +1,14 @@
 #include "game/session_files.h"
 
-#include "base/file_lookup.h"
-#include "base/runtime_fault.h"
-#include "door/door.h"
-#include "door/error_log.h"
 #include "game/score_file.h"
+#include "vantrel/base/file_lookup.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/door/door.h"
+#include "vantrel/door/error_log.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

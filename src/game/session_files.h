@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "door/dropfiles/write_back_files.h"
 #include "game/game.h"
+#include "vantrel/door/dropfiles/write_back_files.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 // After the game's settings and directories are known: the score file (or USERS/, where
 // it is still to be made), the game log, the error log, the consoles' NODES/, the

@@ -4,15 +4,17 @@
 #include <functional>
 #include <utility>
 
-#include "base/number_text.h"
-#include "base/runtime_fault.h"
-#include "door/terminal/prompts.h"
 #include "game/league_board.h"
 #include "game/royalty_board.h"
 #include "game/score_file.h"
 #include "records/score_store.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/door/terminal/prompts.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 void SortStandings(std::vector<StandingsEntry>& entries) {
   const size_t count = entries.size();

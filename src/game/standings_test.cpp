@@ -8,13 +8,15 @@
 #include <filesystem>
 #include <vector>
 
-#include "base/runtime_fault.h"
-#include "base/text_file.h"
 #include "game/score_file.h"
 #include "records/score_store.h"
 #include "support/door_harness.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;

@@ -4,17 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/file_lookup.h"
-#include "base/number_text.h"
-#include "base/runtime_fault.h"
-#include "base/write_access.h"
-#include "door/door.h"
-#include "door/dropfiles/door_startup.h"
-#include "door/dropfiles/pcboard_paths.h"
-#include "door/dropfiles/userinfo_dat.h"
-#include "door/error_log.h"
-#include "door/launch/door_working_directory.h"
-#include "door/launch_options.h"
 #include "game/game.h"
 #include "game/game_settings.h"
 #include "game/question_bank_check.h"
@@ -23,14 +12,27 @@
 #include "game/run_game.h"
 #include "game/session_files.h"
 #include "game/sysop_commands.h"
-#include "platform/console/local_keyboard.h"
-#include "platform/console/local_screen.h"
-#include "platform/line/tty_serial_port.h"
-#include "platform/system/real_clock.h"
-#include "platform/system/system_helpers.h"
 #include "records/question_record.h"
+#include "vantrel/base/file_lookup.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/write_access.h"
+#include "vantrel/door/door.h"
+#include "vantrel/door/dropfiles/door_startup.h"
+#include "vantrel/door/dropfiles/pcboard_paths.h"
+#include "vantrel/door/dropfiles/userinfo_dat.h"
+#include "vantrel/door/error_log.h"
+#include "vantrel/door/launch/door_working_directory.h"
+#include "vantrel/door/launch_options.h"
+#include "vantrel/platform/console/local_keyboard.h"
+#include "vantrel/platform/console/local_screen.h"
+#include "vantrel/platform/line/tty_serial_port.h"
+#include "vantrel/platform/system/real_clock.h"
+#include "vantrel/platform/system/system_helpers.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

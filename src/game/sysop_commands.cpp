@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
-#include "door/launch_options.h"
 #include "game/door_directory_setup.h"
 #include "game/sysop_check.h"
+#include "vantrel/door/launch_options.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

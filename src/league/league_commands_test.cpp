@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/file_ops.h"
 #include "league/board_key.h"
 #include "league/export_cursor.h"
 #include "league/league_config.h"
@@ -18,8 +17,11 @@
 #include "league/league_store.h"
 #include "records/score_store.h"
 #include "support/child_processes.h"
+#include "vantrel/base/file_ops.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;

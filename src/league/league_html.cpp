@@ -1,9 +1,11 @@
 #include "league/league_html.h"
 
-#include "base/cp437.h"
-#include "base/text.h"
+#include "vantrel/base/cp437.h"
+#include "vantrel/base/text.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 std::string HtmlText(const std::string& cp437) {
   std::string out;

@@ -4,16 +4,18 @@
 #include <optional>
 #include <vector>
 
-#include "base/bounded_read.h"
-#include "base/file_ops.h"
 #include "league/league_commands.h"
 #include "league/league_html.h"
 #include "league/league_session.h"
 #include "league/league_standings.h"
 #include "league/league_store.h"
 #include "records/score_store.h"
+#include "vantrel/base/bounded_read.h"
+#include "vantrel/base/file_ops.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,11 @@
 #include "league/league_session.h"
 
-#include "base/runtime_fault.h"
 #include "league/league_packet.h"
+#include "vantrel/base/runtime_fault.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 std::string TimeText(std::time_t when) {
   char text[32];

@@ -12,16 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "base/bounded_read.h"
-#include "base/file_ops.h"
 #include "league/board_key.h"
 #include "league/league_commands.h"
 #include "league/league_config.h"
 #include "league/league_faults.h"
 #include "league/league_roster.h"
 #include "league/league_text.h"
+#include "vantrel/base/bounded_read.h"
+#include "vantrel/base/file_ops.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 inline constexpr size_t kConfigLimit = 64 * 1024;
 inline constexpr size_t kLeagueFileLimit = 1024 * 1024;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "base/number_text.h"
-#include "base/text.h"
 #include "records/centre_text.h"
 #include "records/maker_notice.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/base/text.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

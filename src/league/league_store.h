@@ -17,10 +17,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "base/record_file.h"
 #include "records/score_record.h"
+#include "vantrel/base/record_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 inline constexpr const char* kLeagueScoreName = "LEAGUE.DAT";
 inline constexpr const char* kLeagueBoardsName = "LEAGUE.BRD";

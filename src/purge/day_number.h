@@ -4,9 +4,11 @@
 #include <optional>
 #include <string_view>
 
-#include "base/date_time_text.h"
+#include "vantrel/base/date_time_text.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 // Days since 1 January 1970 (earlier dates are negative), in the Gregorian calendar.
 int64_t DayNumber(const CalendarDate& date);

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/file_lookup.h"
-#include "base/file_ops.h"
-#include "base/runtime_fault.h"
 #include "records/score_record.h"
+#include "vantrel/base/file_lookup.h"
+#include "vantrel/base/file_ops.h"
+#include "vantrel/base/runtime_fault.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 std::string DirectoryPurgeFiles::PathOf(const std::string& name) const {
   return ResolveFileName(directory_ + "/" + name);

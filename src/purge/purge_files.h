@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "base/record_file.h"
+#include "vantrel/base/record_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 class PurgeFiles {
  public:

@@ -3,11 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "base/number_text.h"
-#include "base/runtime_fault.h"
 #include "purge/purge_plan.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/base/runtime_fault.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <ostream>
 
-#include "base/date_time_text.h"
 #include "purge/purge_files.h"
 #include "purge/purge_screen.h"
+#include "vantrel/base/date_time_text.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 struct PurgeRequest {
   int16_t days = 0;

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "base/runtime_fault.h"
-#include "base/text_file.h"
 #include "records/score_record.h"
 #include "support/door_harness.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;

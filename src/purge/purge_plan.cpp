@@ -2,11 +2,13 @@
 
 #include <optional>
 
-#include "base/number_text.h"
 #include "purge/day_number.h"
 #include "records/score_record.h"
+#include "vantrel/base/number_text.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 PurgePlan PlanPurge(std::string_view scoreBytes, const CalendarDate& today, int16_t days) {
   PurgePlan plan;

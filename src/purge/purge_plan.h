@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base/date_time_text.h"
+#include "vantrel/base/date_time_text.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 struct PurgePlan {
   std::string keptBytes;           // the kept records in their order, nothing between them

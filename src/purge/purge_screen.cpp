@@ -2,11 +2,13 @@
 
 #include <string>
 
-#include "base/cp437.h"
 #include "records/centre_text.h"
 #include "records/maker_notice.h"
+#include "vantrel/base/cp437.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

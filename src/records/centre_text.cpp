@@ -1,8 +1,10 @@
 #include "records/centre_text.h"
 
-#include "base/text.h"
+#include "vantrel/base/text.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 std::string CentreText(std::string_view text, int width) {
   std::string trimmed = Trim(text);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "base/file_lookup.h"
-#include "base/number_text.h"
-#include "base/text.h"
+#include "vantrel/base/file_lookup.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/base/text.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 namespace {
 

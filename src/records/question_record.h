@@ -18,9 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base/record_file.h"
+#include "vantrel/base/record_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 inline constexpr size_t kQuestionRecordLength = 153;
 inline constexpr size_t kQuestionPartWidth = 36;

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "base/runtime_fault.h"
-#include "base/text.h"
-#include "base/text_file.h"
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 TEST(QuestionRecordTest, FieldsAtTheirOffsetsWithoutTheirPadding) {

@@ -1,8 +1,10 @@
 #include "records/score_record.h"
 
-#include "base/text.h"
+#include "vantrel/base/text.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 // SCORE.DAT: headerless, 64-byte records, record n at byte 64 x (n - 1).
 //

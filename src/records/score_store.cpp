@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string_view>
 
-#include "base/file_lookup.h"
-#include "base/record_file.h"
-#include "base/runtime_fault.h"
-#include "base/text.h"
+#include "vantrel/base/file_lookup.h"
+#include "vantrel/base/record_file.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/text.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 std::string ScoreFilePath(const std::string& directory) {
   return ResolveFileName(directory + "/SCORE.DAT");

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "base/record_file.h"
 #include "records/score_record.h"
+#include "vantrel/base/record_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 
 // SCORE.DAT in the directory, also when an existing file's name differs only in case.
 std::string ScoreFilePath(const std::string& directory);

@@ -7,13 +7,15 @@
 #include <string>
 #include <utility>
 
-#include "base/runtime_fault.h"
-#include "base/text.h"
-#include "base/text_file.h"
 #include "support/child_processes.h"
 #include "support/door_harness.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm {
+
+using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;

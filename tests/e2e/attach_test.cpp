@@ -18,10 +18,12 @@
 #include "e2e/door_process.h"
 #include "e2e/session_steps.h"
 #include "e2e/tmux_pane.h"
-#include "platform/console/local_screen.h"
-#include "platform/share/console_share_protocol.h"
+#include "vantrel/platform/console/local_screen.h"
+#include "vantrel/platform/share/console_share_protocol.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
 namespace {
 
 // The node's console socket, as the door made it in NODES.

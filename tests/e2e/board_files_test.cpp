@@ -18,6 +18,9 @@
 #include "support/pcboard_samples.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
+using namespace vantrel::test;
 namespace {
 
 int LineCount(const std::string& text) {

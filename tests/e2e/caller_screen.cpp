@@ -2,9 +2,11 @@
 
 #include <vterm.h>
 
-#include "base/cp437.h"
+#include "vantrel/base/cp437.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
 
 namespace {
 constexpr std::string_view kEraseDisplay = "\x1B[2J";

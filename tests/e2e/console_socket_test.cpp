@@ -14,9 +14,11 @@
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
 #include "e2e/session_steps.h"
-#include "platform/share/node_sockets.h"
+#include "vantrel/platform/share/node_sockets.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;

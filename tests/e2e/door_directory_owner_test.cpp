@@ -16,6 +16,9 @@
 #include "support/unprivileged.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
+using namespace vantrel::test;
 namespace {
 
 namespace fs = std::filesystem;

@@ -17,6 +17,9 @@
 #include "support/pcboard_samples.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
+using namespace vantrel::test;
 namespace {
 
 using namespace std::string_view_literals;

@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "base/date_time_text.h"
-#include "base/text.h"
-#include "base/text_file.h"
 #include "e2e/door_process.h"
 #include "e2e/tmux_servers.h"
 #include "game/game.h"
@@ -24,8 +21,14 @@
 #include "records/score_record.h"
 #include "support/door_harness.h"
 #include "support/scripted_random.h"
+#include "vantrel/base/date_time_text.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
+using namespace vantrel::test;
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,14 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
-#include "base/text_file.h"
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
 #include "e2e/session_steps.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
 namespace {
 
 constexpr double kTestSeconds = 20;

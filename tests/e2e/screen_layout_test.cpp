@@ -4,15 +4,17 @@
 
 #include <string>
 
-#include "base/text.h"
 #include "e2e/caller_line.h"
 #include "e2e/caller_screen.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
 #include "e2e/session_steps.h"
 #include "e2e/tmux_pane.h"
+#include "vantrel/base/text.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
 namespace {
 
 // Nothing but the prompt on its row: no tail of what stood there before.

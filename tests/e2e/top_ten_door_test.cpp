@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
 #include "e2e/system_log.h"
+#include "vantrel/base/text.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
 namespace {
 
 class TopTenDoorTest : public testing::Test {

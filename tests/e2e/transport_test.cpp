@@ -12,14 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "base/cp437.h"
 #include "e2e/board_side.h"
 #include "e2e/caller_line.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
 #include "e2e/session_steps.h"
+#include "vantrel/base/cp437.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
 namespace {
 
 constexpr double kTestSeconds = 20;

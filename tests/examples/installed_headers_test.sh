@@ -12,9 +12,10 @@ failed=0
 count=0
 while IFS= read -r header; do
   count=$((count + 1))
-  # Quoted includes name headers by their path below include/vantrel, as in the tree.
+  # Quoted includes name headers by their path below include/ ("vantrel/door/door.h"), as
+  # they do below src/ in the tree.
   while IFS= read -r included; do
-    if [ ! -f "$included" ]; then
+    if [ ! -f "$include/$included" ]; then
       if [ -f "$sources/$included" ]; then
         echo "$header includes the internal header $included"
       else
@@ -24,7 +25,7 @@ while IFS= read -r header; do
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$header")
   if ! "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -Wshadow -Wconversion \
-      -Wsign-conversion -Wpedantic -I"$include" -I"$include/vantrel" \
+      -Wsign-conversion -Wpedantic -I"$include" \
       -x c++ - <<<"#include <vantrel/$header>" 2>"$errors"; then
     echo "$header does not compile on its own:"
     head -n 20 "$errors"

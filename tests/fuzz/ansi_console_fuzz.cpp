@@ -11,12 +11,12 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
-#include "platform/console/local_screen.h"
+#include "vantrel/platform/console/local_screen.h"
 
 namespace {
 
-using qzm::LocalScreen;
 using qzm::test::Require;
+using vantrel::LocalScreen;
 
 struct Window {
   int top;
@@ -45,7 +45,7 @@ void CheckOutsideUntouched(const LocalScreen& screen) {
   for (int row = 1; row <= LocalScreen::kRows; ++row) {
     if (row >= screen.WindowTop() && row <= screen.WindowBottom()) continue;
     for (int column = 1; column <= LocalScreen::kColumns; ++column) {
-      const qzm::ScreenCell& cell = screen.CellAt(row, column);
+      const vantrel::ScreenCell& cell = screen.CellAt(row, column);
       Require(cell.ch == kOutsideCharacter && cell.attr == kOutsideAttribute);
     }
   }

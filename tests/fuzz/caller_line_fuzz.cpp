@@ -16,22 +16,22 @@
 #include <memory>
 #include <string>
 
-#include "door/caller_keys.h"
 #include "fuzz/fuzz_checks.h"
-#include "platform/line/stream_serial_port.h"
-#include "platform/line/telnet_filter.h"
-#include "platform/line/transport_port.h"
-#include "platform/line/utf8_line.h"
+#include "vantrel/door/caller_keys.h"
+#include "vantrel/platform/line/stream_serial_port.h"
+#include "vantrel/platform/line/telnet_filter.h"
+#include "vantrel/platform/line/transport_port.h"
+#include "vantrel/platform/line/utf8_line.h"
 
 namespace {
 
 using qzm::test::Require;
 
 // The socket backend, with the bytes the layers took from it kept aside.
-class TappedLine : public qzm::SerialPort {
+class TappedLine : public vantrel::SerialPort {
  public:
   TappedLine(int fd, std::string& tapped) : line_(fd, fd), tapped_(tapped) {}
-  void SerialOpen(const qzm::SerialSettings& settings) override { line_.SerialOpen(settings); }
+  void SerialOpen(const vantrel::SerialSettings& settings) override { line_.SerialOpen(settings); }
   void SerialClose() override { line_.SerialClose(); }
   void SerialFlush() override { line_.SerialFlush(); }
   bool SerialWaiting() override { return line_.SerialWaiting(); }
@@ -47,11 +47,11 @@ class TappedLine : public qzm::SerialPort {
   bool IsOpen() const override { return line_.IsOpen(); }
 
  private:
-  qzm::StreamSerialPort line_;
+  vantrel::StreamSerialPort line_;
   std::string& tapped_;
 };
 
-constexpr size_t kLongestStream = 3 * qzm::kInputBudget;
+constexpr size_t kLongestStream = 3 * vantrel::kInputBudget;
 
 // The layers' reference, fed as the line hands bytes over.
 class Reference {
@@ -66,8 +66,8 @@ class Reference {
  private:
   bool telnet_;
   bool utf8_;
-  qzm::TelnetInputFilter telnetFilter_;
-  qzm::Utf8InputDecoder utf8Decoder_;
+  vantrel::TelnetInputFilter telnetFilter_;
+  vantrel::Utf8InputDecoder utf8Decoder_;
 };
 
 }  // namespace
@@ -94,11 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string delivered;
   size_t written = 0;
   {
-    qzm::TransportPort port(
+    vantrel::TransportPort port(
         std::make_unique<TappedLine>(door, tapped),
-        {.telnetInput = telnet, .iacOutput = qzm::IacOutput::Unchanged, .utf8 = utf8});
+        {.telnetInput = telnet, .iacOutput = vantrel::IacOutput::Unchanged, .utf8 = utf8});
     port.SerialOpen({.port = 1});
-    qzm::CallerKeys keys;
+    vantrel::CallerKeys keys;
     // Each pass sends what the socket takes, then reads a while: bounded by the stream.
     for (size_t pass = 0; pass < 4 * stream.size() + 16; ++pass) {
       // The caller stays on the line: a hang-up would leave the rest unread.
@@ -119,12 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // What the line took off the socket and has not handed to the layers.
       const size_t taken = written - static_cast<size_t>(unread);
       Require(taken >= tapped.size());
-      Require(taken - tapped.size() <= qzm::kInputBudget);
+      Require(taken - tapped.size() <= vantrel::kInputBudget);
       // What the layers made of it and the door has not read yet.
       made += reference.Feed(tapped.substr(tappedFed));
       tappedFed = tapped.size();
       Require(made.size() >= delivered.size());
-      Require(made.size() - delivered.size() <= qzm::kInputBudget);
+      Require(made.size() - delivered.size() <= vantrel::kInputBudget);
       if (written == stream.size() && unread == 0 && !port.SerialWaiting()) break;
     }
     Require(written == stream.size());

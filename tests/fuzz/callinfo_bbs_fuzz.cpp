@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "door/dropfiles/callinfo_bbs.h"
 #include "drop_file_fuzz.h"
+#include "vantrel/door/dropfiles/callinfo_bbs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qzm::test::CheckTextDropFile(qzm::test::FuzzBytes(data, size), qzm::ParseCallInfoBbs,
-                               qzm::FormatCallInfoBbs, [](qzm::SessionRecord&) {});
+  qzm::test::CheckTextDropFile(qzm::test::FuzzBytes(data, size), vantrel::ParseCallInfoBbs,
+                               vantrel::FormatCallInfoBbs, [](vantrel::SessionRecord&) {});
   return 0;
 }

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "door/dropfiles/chain_txt.h"
 #include "drop_file_fuzz.h"
+#include "vantrel/door/dropfiles/chain_txt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qzm::test::CheckTextDropFile(
       qzm::test::FuzzBytes(data, size),
-      [](std::string_view bytes, qzm::SessionRecord& record) {
-        qzm::ParseChainTxt(bytes, qzm::test::kFuzzContext, record);
+      [](std::string_view bytes, vantrel::SessionRecord& record) {
+        vantrel::ParseChainTxt(bytes, qzm::test::kFuzzContext, record);
       },
-      qzm::FormatChainTxt, [](qzm::SessionRecord&) {});
+      vantrel::FormatChainTxt, [](vantrel::SessionRecord&) {});
   return 0;
 }

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "platform/console/local_screen.h"
-#include "platform/share/console_share_protocol.h"
+#include "vantrel/platform/console/local_screen.h"
+#include "vantrel/platform/share/console_share_protocol.h"
 
 namespace {
 
-using qzm::share::DecodedFrame;
+using vantrel::share::DecodedFrame;
 
 // Every whole frame in bytes, and whether the rest can never be one.
 std::vector<DecodedFrame> AllFrames(std::string bytes, uint32_t limit, bool& error) {
   std::vector<DecodedFrame> frames;
-  while (auto frame = qzm::share::TakeFrame(bytes, error, limit)) frames.push_back(*frame);
+  while (auto frame = vantrel::share::TakeFrame(bytes, error, limit)) frames.push_back(*frame);
   return frames;
 }
 
@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using qzm::test::Require;
   if (size == 0) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  const uint32_t limit = data[0] & 1 ? qzm::share::kMaxWatcherPayload : qzm::share::kMaxPayload;
+  const uint32_t limit =
+      data[0] & 1 ? vantrel::share::kMaxWatcherPayload : vantrel::share::kMaxPayload;
   const size_t cut = bytes.empty() ? 0 : data[0] % (bytes.size() + 1);
 
   bool wholeError = false;
@@ -38,10 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string buffer = bytes.substr(0, cut);
   bool splitError = false;
   std::vector<DecodedFrame> split;
-  while (auto frame = qzm::share::TakeFrame(buffer, splitError, limit)) split.push_back(*frame);
+  while (auto frame = vantrel::share::TakeFrame(buffer, splitError, limit)) split.push_back(*frame);
   if (!splitError) {
     buffer += bytes.substr(cut);
-    while (auto frame = qzm::share::TakeFrame(buffer, splitError, limit)) split.push_back(*frame);
+    while (auto frame = vantrel::share::TakeFrame(buffer, splitError, limit))
+      split.push_back(*frame);
     Require(splitError == wholeError);
   }
   Require(split.size() <= whole.size());
@@ -53,27 +55,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(frame.payload.size() <= limit);
     // What the two ends make of each kind, whatever the type byte said.
     std::string keys;
-    for (const std::string& key : qzm::share::DecodeKeys(frame.payload)) {
+    for (const std::string& key : vantrel::share::DecodeKeys(frame.payload)) {
       Require(key.size() == 1 || (key.size() == 2 && key[0] == '\0'));
       keys += key;
     }
     std::string joined;
-    for (std::string piece : qzm::share::EncodeKeyFrames(keys)) {
+    for (std::string piece : vantrel::share::EncodeKeyFrames(keys)) {
       bool error = false;
-      auto taken = qzm::share::TakeFrame(piece, error, qzm::share::kMaxWatcherPayload);
+      auto taken = vantrel::share::TakeFrame(piece, error, vantrel::share::kMaxWatcherPayload);
       Require(taken.has_value() && piece.empty());
       joined += taken->payload;
     }
     Require(joined == keys);
 
-    qzm::LocalScreen screen;
-    if (qzm::share::DecodeScreen(frame.payload, screen)) {
-      Require(qzm::share::EncodeScreen(screen).size() == frame.payload.size());
-      Require(screen.CursorRow() >= 1 && screen.CursorRow() <= qzm::LocalScreen::kRows);
+    vantrel::LocalScreen screen;
+    if (vantrel::share::DecodeScreen(frame.payload, screen)) {
+      Require(vantrel::share::EncodeScreen(screen).size() == frame.payload.size());
+      Require(screen.CursorRow() >= 1 && screen.CursorRow() <= vantrel::LocalScreen::kRows);
     }
-    const qzm::share::NodeDescription d = qzm::share::DecodeDescription(frame.payload);
-    const qzm::share::NodeDescription back =
-        qzm::share::DecodeDescription(qzm::share::EncodeDescription(d));
+    const vantrel::share::NodeDescription d = vantrel::share::DecodeDescription(frame.payload);
+    const vantrel::share::NodeDescription back =
+        vantrel::share::DecodeDescription(vantrel::share::EncodeDescription(d));
     Require(back.node == d.node && back.caller == d.caller && back.doing == d.doing);
   }
   return 0;

@@ -15,23 +15,25 @@
 #include <string>
 
 #include "fuzz_checks.h"
-#include "platform/share/console_share.h"
-#include "platform/share/node_sockets.h"
+#include "vantrel/platform/share/console_share.h"
+#include "vantrel/platform/share/node_sockets.h"
 
 namespace {
 
 struct Door {
   std::string directory;
-  qzm::LocalScreen screen;
-  std::unique_ptr<qzm::ConsoleShare> share;
+  vantrel::LocalScreen screen;
+  std::unique_ptr<vantrel::ConsoleShare> share;
   Door() {
     char pattern[] = "/tmp/qzm-share-fuzz-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();
     directory = pattern;
     std::string why;
-    share = qzm::ConsoleShare::Open(directory + "/NODES", screen, why);
+    share = vantrel::ConsoleShare::Open(directory + "/NODES", screen, why);
     qzm::test::Require(share != nullptr);
-    share->SetDescriber([] { return qzm::share::NodeDescription{"1", "Mira Holt", "45", "menu"}; });
+    share->SetDescriber([] {
+      return vantrel::share::NodeDescription{"1", "Mira Holt", "45", "menu"};
+    });
   }
   ~Door() {
     share.reset();
@@ -55,10 +57,10 @@ void ReadAnswers(int fd) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Door door;
   if (size == 0) return 0;
-  qzm::NodeConnection peer = qzm::ConnectToNode(door.share->SocketPath());
+  vantrel::NodeConnection peer = vantrel::ConnectToNode(door.share->SocketPath());
   if (peer.fd < 0) return 0;  // the door's queue is full for a moment
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  if (data[0] & 1) bytes = qzm::share::EncodeFrame(qzm::share::Frame::Watch, "") + bytes;
+  if (data[0] & 1) bytes = vantrel::share::EncodeFrame(vantrel::share::Frame::Watch, "") + bytes;
   for (size_t sent = 0; sent < bytes.size();) {
     const ssize_t n = ::send(peer.fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n <= 0) break;
@@ -75,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& key : keys)
     qzm::test::Require(key.size() == 1 || (key.size() == 2 && key[0] == '\0'));
   // Still serving: the next one is answered.
-  qzm::NodeConnection next = qzm::ConnectToNode(door.share->SocketPath());
-  qzm::test::Require(next.reach != qzm::NodeReach::Gone);
+  vantrel::NodeConnection next = vantrel::ConnectToNode(door.share->SocketPath());
+  qzm::test::Require(next.reach != vantrel::NodeReach::Gone);
   if (next.fd >= 0) ::close(next.fd);
   return 0;
 }

@@ -5,27 +5,27 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/runtime_fault.h"
-#include "door/dropfiles/door32_sys.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/door/dropfiles/door32_sys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  qzm::Door32Sys file;
+  vantrel::Door32Sys file;
   try {
-    file = qzm::ParseDoor32Sys(bytes);
-  } catch (const qzm::RuntimeFault&) {
+    file = vantrel::ParseDoor32Sys(bytes);
+  } catch (const vantrel::RuntimeFault&) {
     return 0;
   }
-  const std::string written = qzm::FormatDoor32Sys(file, 42);
-  qzm::Door32Sys again;
+  const std::string written = vantrel::FormatDoor32Sys(file, 42);
+  vantrel::Door32Sys again;
   try {
-    again = qzm::ParseDoor32Sys(written);
-  } catch (const qzm::RuntimeFault&) {
+    again = vantrel::ParseDoor32Sys(written);
+  } catch (const vantrel::RuntimeFault&) {
     std::abort();  // only line 9 changed, and to a number that fits
   }
   if (again.minutesLeft != 42 || again.commType != file.commType || again.handle != file.handle ||
       again.realName != file.realName || again.node != file.node)
     std::abort();
-  if (qzm::FormatDoor32Sys(again, 42) != written) std::abort();
+  if (vantrel::FormatDoor32Sys(again, 42) != written) std::abort();
   return 0;
 }

@@ -2,13 +2,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "door/dropfiles/door_sys.h"
 #include "drop_file_fuzz.h"
+#include "vantrel/door/dropfiles/door_sys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qzm::test::CheckTextDropFile(qzm::test::FuzzBytes(data, size), qzm::ParseDoorSys,
-                               qzm::FormatDoorSys,
+  qzm::test::CheckTextDropFile(qzm::test::FuzzBytes(data, size), vantrel::ParseDoorSys,
+                               vantrel::FormatDoorSys,
                                // The date is cut at fixed positions on every read.
-                               [](qzm::SessionRecord& record) { record.lastCallDate.clear(); });
+                               [](vantrel::SessionRecord& record) { record.lastCallDate.clear(); });
   return 0;
 }

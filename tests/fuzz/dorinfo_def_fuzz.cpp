@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "door/dropfiles/dorinfo_def.h"
 #include "drop_file_fuzz.h"
+#include "vantrel/door/dropfiles/dorinfo_def.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qzm::test::CheckTextDropFile(
       qzm::test::FuzzBytes(data, size),
-      [](std::string_view bytes, qzm::SessionRecord& record) {
-        qzm::ParseDorInfoDef(bytes, qzm::test::kFuzzContext, record);
+      [](std::string_view bytes, vantrel::SessionRecord& record) {
+        vantrel::ParseDorInfoDef(bytes, qzm::test::kFuzzContext, record);
       },
-      qzm::FormatDorInfoDef, [](qzm::SessionRecord&) {});
+      vantrel::FormatDorInfoDef, [](vantrel::SessionRecord&) {});
   return 0;
 }

@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "base/runtime_fault.h"
-#include "door/dropfiles/drop_file_layout.h"
-#include "door/session_record.h"
 #include "fuzz_checks.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/door/dropfiles/drop_file_layout.h"
+#include "vantrel/door/session_record.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
 
 inline const ReadContext kFuzzContext{
     .path = "/bbs/node3/DORINFO3.DEF", .hours = 14, .minutes = 5, .today = {2026, 12, 21}};

@@ -6,28 +6,28 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/line/telnet_filter.h"
-#include "platform/line/utf8_line.h"
+#include "vantrel/platform/line/telnet_filter.h"
+#include "vantrel/platform/line/utf8_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   const size_t cut = bytes.empty() ? 0 : data[0] % (bytes.size() + 1);
 
-  qzm::TelnetInputFilter whole;
-  qzm::TelnetInputFilter split;
+  vantrel::TelnetInputFilter whole;
+  vantrel::TelnetInputFilter split;
   const std::string filtered = whole.Feed(bytes);
   if (split.Feed(bytes.substr(0, cut)) + split.Feed(bytes.substr(cut)) != filtered) std::abort();
   if (filtered.size() > bytes.size()) std::abort();
 
-  qzm::Utf8InputDecoder wholeDecoder;
-  qzm::Utf8InputDecoder splitDecoder;
+  vantrel::Utf8InputDecoder wholeDecoder;
+  vantrel::Utf8InputDecoder splitDecoder;
   const std::string decoded = wholeDecoder.Feed(bytes);
   if (splitDecoder.Feed(bytes.substr(0, cut)) + splitDecoder.Feed(bytes.substr(cut)) != decoded)
     std::abort();
   // Whatever comes out is code page 437, one byte per character: it goes out as UTF-8
   // and reads back the same.
-  qzm::Utf8InputDecoder back;
-  if (back.Feed(qzm::Cp437LineToUtf8(decoded)) != decoded) std::abort();
+  vantrel::Utf8InputDecoder back;
+  if (back.Feed(vantrel::Cp437LineToUtf8(decoded)) != decoded) std::abort();
   return 0;
 }

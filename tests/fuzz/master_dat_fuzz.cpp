@@ -15,14 +15,14 @@
 #include <string_view>
 #include <vector>
 
-#include "base/text.h"
-#include "door/terminal/door_print.h"
 #include "fuzz_checks.h"
 #include "qzmbank/bank_dump.h"
 #include "qzmbank/master_file.h"
 #include "qzmbank/question_source.h"
 #include "records/question_record.h"
 #include "support/door_harness.h"
+#include "vantrel/base/text.h"
+#include "vantrel/door/terminal/door_print.h"
 
 namespace {
 
@@ -52,18 +52,19 @@ void CheckRecord(const qzm::QuestionRecord& record) {
 }
 
 // The question and its four answers where the question screen puts them.
-void ShowRecord(qzm::Door& door, const qzm::QuestionRecord& record) {
-  qzm::DoorPrint(door, " " + qzm::QuestionLine(record), {.fg = 11, .bg = 6, .row = 5, .column = 2});
+void ShowRecord(vantrel::Door& door, const qzm::QuestionRecord& record) {
+  vantrel::DoorPrint(door, " " + qzm::QuestionLine(record),
+                     {.fg = 11, .bg = 6, .row = 5, .column = 2});
   for (int a = 1; a <= 4; ++a)
-    qzm::DoorPrint(door, " " + qzm::LowerCase(qzm::ShownAnswer(record, a)),
-                   {.fg = 11, .bg = 6, .row = 6 + a, .column = 7});
-  const qzm::SessionRecord& s = door.session;
+    vantrel::DoorPrint(door, " " + vantrel::LowerCase(qzm::ShownAnswer(record, a)),
+                       {.fg = 11, .bg = 6, .row = 6 + a, .column = 7});
+  const vantrel::SessionRecord& s = door.session;
   Require(s.cursorRow >= 1 && s.cursorRow <= 23 && s.cursorColumn >= 1 && s.cursorColumn <= 80);
 }
 
 // Gives the harness's directory, to check it is gone afterwards.
 std::string CheckGameReads(std::string_view bytes) {
-  qzm::test::DoorHarness h;
+  vantrel::test::DoorHarness h;
   std::ofstream(h.Path(qzm::kQuestionBankName), std::ios::binary) << bytes;
   for (int row = 24; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column)
@@ -82,7 +83,8 @@ std::string CheckGameReads(std::string_view bytes) {
   }
   for (int row = 24; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column)
-      Require(h.screen.CellAt(row, column) == qzm::ScreenCell{kStatusCharacter, kStatusAttribute});
+      Require(h.screen.CellAt(row, column) ==
+              vantrel::ScreenCell{kStatusCharacter, kStatusAttribute});
   CheckRecord(qzm::DecodeQuestionRecord(bytes));
   return h.directory;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "platform/share/console_share_protocol.h"
-#include "platform/share/node_listing.h"
+#include "vantrel/platform/share/console_share_protocol.h"
+#include "vantrel/platform/share/node_listing.h"
 
 namespace {
 
@@ -37,13 +37,13 @@ size_t Utf8Columns(const std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using qzm::test::Require;
   const std::string payload(reinterpret_cast<const char*>(data), size);
-  std::vector<qzm::RunningNode> nodes(2);
-  nodes[0].description = qzm::share::DecodeDescription(payload);
+  std::vector<vantrel::RunningNode> nodes(2);
+  nodes[0].description = vantrel::share::DecodeDescription(payload);
   nodes[0].socketPath = "NODES/node-1.sock";
-  nodes[1].answer = size % 2 ? qzm::NodeAnswer::NotAnswering : qzm::NodeAnswer::Untrusted;
+  nodes[1].answer = size % 2 ? vantrel::NodeAnswer::NotAnswering : vantrel::NodeAnswer::Untrusted;
   nodes[1].socketPath = "NODES/" + nodes[0].description.caller + ".sock";
   for (const bool utf8 : {true, false}) {
-    for (const std::string& line : qzm::NodeListingLines(nodes, utf8)) {
+    for (const std::string& line : vantrel::NodeListingLines(nodes, utf8)) {
       for (const char c : line) {
         const auto byte = static_cast<uint8_t>(c);
         Require(byte >= 0x20 && byte != 0x7F);

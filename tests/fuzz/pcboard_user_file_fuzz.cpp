@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "door/dropfiles/pcboard_user_file.h"
 #include "fuzz/fuzz_checks.h"
+#include "vantrel/door/dropfiles/pcboard_user_file.h"
 
 namespace {
 
@@ -18,10 +18,11 @@ bool Trimmed(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes = qzm::test::FuzzBytes(data, size);
-  for (const auto use : {qzm::PcboardSysUse::DropFile, qzm::PcboardSysUse::BesideUsersSys}) {
-    qzm::SessionRecord s;
-    qzm::ParsePcboardUserRecord(bytes, use, s);
-    qzm::test::Require(s.pcbUserImage.size() == qzm::kPcboardUserRecordBytes);
+  for (const auto use :
+       {vantrel::PcboardSysUse::DropFile, vantrel::PcboardSysUse::BesideUsersSys}) {
+    vantrel::SessionRecord s;
+    vantrel::ParsePcboardUserRecord(bytes, use, s);
+    qzm::test::Require(s.pcbUserImage.size() == vantrel::kPcboardUserRecordBytes);
     qzm::test::Require(s.securityLevel >= 0 && s.securityLevel <= 255);
     qzm::test::Require(s.lastCallDate.empty() || s.lastCallDate.size() <= 8);
     for (const std::string* text : {&s.userCity, &s.dataPhone, &s.homePhone, &s.userComment,

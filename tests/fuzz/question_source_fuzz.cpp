@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "base/text_file.h"
 #include "fuzz_checks.h"
 #include "qzmbank/bank_build.h"
 #include "qzmbank/bank_dump.h"
 #include "qzmbank/master_file.h"
 #include "qzmbank/question_source.h"
+#include "vantrel/base/text_file.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void CheckPlaces(const std::vector<bank::Diagnostic>& diagnostics, size_t lineCo
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = qzm::test::FuzzBytes(data, size);
   const bank::ParsedSource parsed = bank::ParseQuestionSource("fuzz.txt", text);
-  const size_t lineCount = qzm::SplitLines(text).size();
+  const size_t lineCount = vantrel::SplitLines(text).size();
   CheckPlaces(parsed.errors, lineCount);
   CheckPlaces(parsed.notes, lineCount);
   if (!parsed.errors.empty()) return 0;

@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/text_file.h"
 #include "fuzz_checks.h"
 #include "game/game.h"
 #include "game/royalty_board.h"
@@ -24,6 +23,7 @@
 #include "records/score_store.h"
 #include "support/door_harness.h"
 #include "support/scripted_random.h"
+#include "vantrel/base/text_file.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void CheckStandings(const qzm::Game& game, const std::vector<ScoreRecord>& recor
 
 // Gives the harness's directory, to check it is gone afterwards.
 std::string CheckScoreFile(std::string_view bytes) {
-  qzm::test::DoorHarness h;
+  vantrel::test::DoorHarness h;
   qzm::test::ScriptedRandom random;
   qzm::Game game(h.door, random);
   std::filesystem::create_directory(h.Path("USERS"));
@@ -91,7 +91,7 @@ std::string CheckScoreFile(std::string_view bytes) {
                                                                        qzm::kScoreRecordLength))));
 
   qzm::SaveScore(game);
-  const std::string after = qzm::ReadWholeFile(path);
+  const std::string after = vantrel::ReadWholeFile(path);
   const size_t kept = whole * qzm::kScoreRecordLength;
   Require(after.size() == kept + qzm::kScoreRecordLength);
   Require(std::string_view(after).substr(0, kept) == bytes.substr(0, kept));
@@ -104,11 +104,11 @@ std::string CheckScoreFile(std::string_view bytes) {
   // The names are the file's bytes and may hold line ends of their own, so the
   // bulletins are checked for their last line only.
   const std::string bottom = "\xD4" + std::string(77, '\xCD') + "\xBE\r\n";
-  Require(qzm::ReadWholeFile(game.settings.bulletinPath)
+  Require(vantrel::ReadWholeFile(game.settings.bulletinPath)
               .ends_with(bottom + (atCodes ? "@PAUSE@\r\n" : "\r\n")));
   if (!atCodes)
-    Require(qzm::ReadWholeFile(game.settings.plainBulletinPath).ends_with(bottom + "\r\n"));
-  const qzm::SessionRecord& s = h.session;
+    Require(vantrel::ReadWholeFile(game.settings.plainBulletinPath).ends_with(bottom + "\r\n"));
+  const vantrel::SessionRecord& s = h.session;
   Require(s.cursorRow >= 1 && s.cursorRow <= 23 && s.cursorColumn >= 1 && s.cursorColumn <= 80);
   return h.directory;
 }

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "door/dropfiles/sfdoors_dat.h"
 #include "drop_file_fuzz.h"
+#include "vantrel/door/dropfiles/sfdoors_dat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qzm::test::CheckTextDropFile(
       qzm::test::FuzzBytes(data, size),
-      [](std::string_view bytes, qzm::SessionRecord& record) {
-        qzm::ParseSfdoorsDat(bytes, qzm::test::kFuzzContext, record);
+      [](std::string_view bytes, vantrel::SessionRecord& record) {
+        vantrel::ParseSfdoorsDat(bytes, qzm::test::kFuzzContext, record);
       },
-      qzm::FormatSfdoorsDat, [](qzm::SessionRecord&) {});
+      vantrel::FormatSfdoorsDat, [](vantrel::SessionRecord&) {});
   return 0;
 }

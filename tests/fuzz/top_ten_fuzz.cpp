@@ -10,28 +10,29 @@
 #include <string_view>
 #include <vector>
 
-#include "base/runtime_fault.h"
-#include "base/text_file.h"
-#include "door/terminal/top_ten_list.h"
 #include "fuzz_checks.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/text_file.h"
+#include "vantrel/door/terminal/top_ten_list.h"
 
 namespace {
 
 using qzm::test::Require;
 
-bool Sorted(const qzm::TopTenList& list) {
+bool Sorted(const vantrel::TopTenList& list) {
   for (size_t i = 0; i + 1 < list.entries.size(); ++i)
     if (list.entries[i].score < list.entries[i + 1].score) return false;
   return true;
 }
 
-void CheckWritten(const qzm::TopTenList& list) {
-  const qzm::TopTenBulletins bulletins =
-      qzm::FormatTopTenBulletins(list, "Fuzz Door", "06-15-2026 at 12:00");
+void CheckWritten(const vantrel::TopTenList& list) {
+  const vantrel::TopTenBulletins bulletins =
+      vantrel::FormatTopTenBulletins(list, "Fuzz Door", "06-15-2026 at 12:00");
   Require(bulletins.plain.size() == 14 && bulletins.ansi.size() == 14);
-  const std::vector<std::string> data = qzm::FormatTopTenData(list);
+  const std::vector<std::string> data = vantrel::FormatTopTenData(list);
   Require(data.size() == 11);
-  const qzm::TopTenList again = qzm::ParseTopTenData(qzm::SplitLines(qzm::JoinLines(data)));
+  const vantrel::TopTenList again =
+      vantrel::ParseTopTenData(vantrel::SplitLines(vantrel::JoinLines(data)));
   for (size_t i = 0; i < list.entries.size(); ++i) {
     // A name with a line end of its own cannot come back whole; the library never
     // writes one (it stores control bytes as blanks), only a damaged file holds one.
@@ -48,11 +49,11 @@ void CheckWritten(const qzm::TopTenList& list) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes = qzm::test::FuzzBytes(data, size);
-  qzm::TopTenList read;
+  vantrel::TopTenList read;
   try {
-    read = qzm::ParseTopTenData(qzm::SplitLines(bytes));
-  } catch (const qzm::RuntimeFault& fault) {
-    Require(fault.number == qzm::kOverflow);
+    read = vantrel::ParseTopTenData(vantrel::SplitLines(bytes));
+  } catch (const vantrel::RuntimeFault& fault) {
+    Require(fault.number == vantrel::kOverflow);
     return 0;
   }
   CheckWritten(read);
@@ -60,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = read.entries[0].name.substr(0, 30);
   const double score = read.entries[1].score;
   for (const bool best : {true, false}) {
-    qzm::TopTenList list = read;
+    vantrel::TopTenList list = read;
     if (best) {
-      qzm::EnterBestScore(list, name, score);
+      vantrel::EnterBestScore(list, name, score);
     } else {
-      qzm::EnterLatestScore(list, name, score);
+      vantrel::EnterLatestScore(list, name, score);
     }
     if (!best || Sorted(read)) Require(Sorted(list) || score != score);
     CheckWritten(list);

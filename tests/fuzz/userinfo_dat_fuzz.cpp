@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "door/dropfiles/door_sys.h"
-#include "door/dropfiles/userinfo_dat.h"
 #include "drop_file_fuzz.h"
+#include "vantrel/door/dropfiles/door_sys.h"
+#include "vantrel/door/dropfiles/userinfo_dat.h"
 
 namespace {
 
@@ -24,11 +24,11 @@ const std::string kDoorSys = MakeDoorSys();
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qzm::test::CheckTextDropFile(
       qzm::test::FuzzBytes(data, size),
-      [](std::string_view bytes, qzm::SessionRecord& record) {
-        qzm::ParseDoorSys(kDoorSys, record);
-        qzm::ParseUserinfoDat(bytes, record);
+      [](std::string_view bytes, vantrel::SessionRecord& record) {
+        vantrel::ParseDoorSys(kDoorSys, record);
+        vantrel::ParseUserinfoDat(bytes, record);
       },
-      qzm::FormatDoorSys, [](qzm::SessionRecord& record) { record.lastCallDate.clear(); },
-      qzm::ParseDoorSys);
+      vantrel::FormatDoorSys, [](vantrel::SessionRecord& record) { record.lastCallDate.clear(); },
+      vantrel::ParseDoorSys);
   return 0;
 }

@@ -9,7 +9,7 @@ libraries it links, directly or passed on. A library owns the files of its direc
 those below it; an executable owns the sources it lists. A file may include:
   - headers of the library that owns it, of the libraries its target links and of the
     directories whose sources its target builds;
-  - POSIX headers only in src/base and src/platform (tools may use them too).
+  - POSIX headers only in src/vantrel/base and src/vantrel/platform (tools may use them too).
 Inside a library, its layers: each LIBRARY_DIR=... argument names the library's folders
 from the bottom up ("." for the files of LIBRARY_DIR itself). A file there may include
 headers of its own layer and the layers below, never above; a folder left out of the
@@ -125,7 +125,8 @@ def main():
     root, table = os.path.abspath(sys.argv[1]), sys.argv[2]
     libraries, executables = read_table(table)
     layers = read_library_layers(root, sys.argv[3:])
-    posix_allowed = [os.path.join(root, "src", "base"), os.path.join(root, "src", "platform"),
+    posix_allowed = [os.path.join(root, "src", "vantrel", "base"),
+                     os.path.join(root, "src", "vantrel", "platform"),
                      os.path.join(root, "tools")]
     faults, used_exceptions = [], set()
     for path in production_files(root):
@@ -168,7 +169,7 @@ def main():
                         whose = library["name"]
                         faults.append(f"{where}: that is {whose}'s, which it does not link")
                 elif POSIX_HEADER.search(header) and not posix_here:
-                    faults.append(f"{where}: POSIX headers belong in src/base or src/platform")
+                    faults.append(f"{where}: POSIX headers belong in src/vantrel/base or src/vantrel/platform")
     for stale in sorted(set(KNOWN_EXCEPTIONS) - used_exceptions):
         faults.append(f"{stale[0]}: the known exception for {stale[1]} no longer applies")
     for fault in faults:

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-namespace qzm::test {
+namespace vantrel::test {
 
 int RunInChildProcesses(int count, const std::function<int(int)>& body) {
   // Every child blocks reading this pipe until the parent closes its end, so none
@@ -44,4 +44,4 @@ int RunInChildProcesses(int count, const std::function<int(int)>& body) {
   return succeeded;
 }
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace qzm::test {
+namespace vantrel::test {
 
 DoorHarness::DoorHarness(double secondsSinceMidnight) : clock(secondsSinceMidnight) {
   char cwd[PATH_MAX];
@@ -40,4 +40,4 @@ const LocalScreen& DoorHarness::CallerScreen() {
   return callerScreen_;
 }
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -3,13 +3,13 @@
 // operations and look at what the caller received and what the sysop's screen shows.
 #include <string>
 
-#include "door/door.h"
-#include "platform/console/local_screen.h"
 #include "support/fake_clock.h"
 #include "support/fake_keyboard.h"
 #include "support/fake_serial.h"
+#include "vantrel/door/door.h"
+#include "vantrel/platform/console/local_screen.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 class DoorHarness {
  public:
@@ -49,4 +49,4 @@ class DoorHarness {
   size_t callerBytesSeen_ = 0;
 };
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

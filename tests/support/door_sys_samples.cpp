@@ -1,6 +1,6 @@
 #include "support/door_sys_samples.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 std::vector<std::string> SampleDoorSysLines() {
   return {
@@ -65,4 +65,4 @@ std::vector<std::string> DoorSysWith(std::initializer_list<DoorSysLine> lines) {
   return file;
 }
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace qzm::test {
+namespace vantrel::test {
 
 inline constexpr int kDoorSysLines = 52;
 
@@ -19,4 +19,4 @@ struct DoorSysLine {
 // A DOOR.SYS whose every line is "0" but for the ones given.
 std::vector<std::string> DoorSysWith(std::initializer_list<DoorSysLine> lines);
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "door/dropfiles/door_startup.h"
+#include "vantrel/door/dropfiles/door_startup.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 std::string DropFileFixture(const std::string& name) {
   std::ifstream file(std::string(QZM_DROPFILE_FIXTURES) + "/" + name, std::ios::binary);
@@ -49,4 +49,4 @@ void RunSessionAndWriteBack(DoorHarness& h) {
   WriteDropFile(h.door);
 }
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -7,11 +7,11 @@
 #include <string>
 #include <type_traits>
 
-#include "base/number_text.h"
-#include "door/session_record.h"
 #include "support/door_harness.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/door/session_record.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 // The bytes of a sample file; empty when it is missing.
 std::string DropFileFixture(const std::string& name);
@@ -37,7 +37,7 @@ struct FieldCheck {
 };
 // Names a SessionRecord field and reads it as text, for a FieldCheck row.
 #define QZM_FIELD(field) \
-#field, [](const ::qzm::SessionRecord& s) { return ::qzm::test::FieldText(s.field); }
+#field, [](const ::vantrel::SessionRecord& s) { return ::vantrel::test::FieldText(s.field); }
 
 void ExpectFields(const SessionRecord& record, std::span<const FieldCheck> checks);
 
@@ -55,4 +55,4 @@ std::string ErrorLogText();
 // then the write-back as the exit runs it.
 void RunSessionAndWriteBack(DoorHarness& h);
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qzm::test {
+namespace vantrel::test {
 
 namespace {
 constexpr double kDay = 86400.0;
@@ -65,4 +65,4 @@ void FakeClock::InsteadOfWaitingPast(Instant moment, int fd, std::function<void(
   watch_ = WaitWatch{moment, fd, std::move(action)};
 }
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/system/clock.h"
+#include "vantrel/platform/system/clock.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 class FakeClock : public Clock {
  public:
@@ -49,4 +49,4 @@ class FakeClock : public Clock {
   std::optional<WaitWatch> watch_;
 };
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qzm::test {
+namespace vantrel::test {
 
 FakeKeyboard::FakeKeyboard(FakeClock& clock) : clock_(clock) {
   clock_.AddWakeSource(kFd, [this]() -> std::optional<Instant> {
@@ -30,4 +30,4 @@ void FakeKeyboard::Collect() {
   }
 }
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

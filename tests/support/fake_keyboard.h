@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/local_keyboard.h"
 #include "support/fake_clock.h"
+#include "vantrel/platform/console/local_keyboard.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 class FakeKeyboard : public LocalKeyboard {
  public:
@@ -33,4 +33,4 @@ class FakeKeyboard : public LocalKeyboard {
   std::vector<Pending> scripted_;
 };
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -1,6 +1,6 @@
 #include "support/fake_serial.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 FakeSerial::FakeSerial(FakeClock& clock) : clock_(clock) {
   clock_.AddWakeSource(kFd, [this] { return NextEvent(); });
@@ -104,4 +104,4 @@ std::optional<Instant> FakeSerial::NextEvent() const {
   return next;
 }
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/line/serial_port.h"
 #include "support/fake_clock.h"
+#include "vantrel/platform/line/serial_port.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 class FakeSerial : public SerialPort {
  public:
@@ -72,4 +72,4 @@ class FakeSerial : public SerialPort {
   std::vector<bool> dtr_;
 };
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

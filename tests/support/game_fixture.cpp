@@ -2,12 +2,15 @@
 
 #include <string>
 
-#include "base/number_text.h"
-#include "base/text.h"
-#include "base/text_file.h"
 #include "support/door_sys_samples.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm::test {
+
+using namespace vantrel;
+using namespace vantrel::test;
 
 namespace {
 

@@ -11,6 +11,9 @@
 
 namespace qzm::test {
 
+using namespace vantrel;
+using namespace vantrel::test;
+
 // What the DOOR.SYS and QZM.CFG of a session on fakes say.
 struct DoorFiles {
   bool local = false;  // a session at the BBS console: DOOR.SYS names no port

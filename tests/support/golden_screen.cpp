@@ -11,9 +11,9 @@
 #include <sstream>
 #include <vector>
 
-#include "base/cp437.h"
+#include "vantrel/base/cp437.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 namespace {
 
@@ -340,4 +340,4 @@ testing::AssertionResult MatchesGoldenFile(const LocalScreen& screen, const std:
          << differences;
 }
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

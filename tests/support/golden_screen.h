@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console/local_screen.h"
+#include "vantrel/platform/console/local_screen.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 struct ScreenRows {
   int first = 1;
@@ -36,4 +36,4 @@ testing::AssertionResult MatchesGoldenScreen(const LocalScreen& screen, std::str
 testing::AssertionResult MatchesGoldenFile(const LocalScreen& screen, const std::string& path,
                                            ScreenRows rows = {});
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace qzm::test {
+namespace vantrel::test {
 namespace {
 
 class GoldenScreenTest : public testing::Test {
@@ -89,4 +89,4 @@ TEST(GoldenScreen, AMissingFileSaysHowToWriteIt) {
 }
 
 }  // namespace
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace qzm::test {
+namespace vantrel::test {
 
 namespace {
 
@@ -153,4 +153,4 @@ std::string SampleUserFile() {
   return file;
 }
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

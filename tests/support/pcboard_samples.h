@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace qzm::test {
+namespace vantrel::test {
 
 // Record 7 in the user file; the caller is node 2, came on at 11:40 with 55 minutes left.
 inline constexpr int kSampleUserRecord = 7;
@@ -20,4 +20,4 @@ std::string SampleUserFile();
 // The bytes at offset replaced (the image must reach that far).
 void Overwrite(std::string& image, size_t offset, std::string_view bytes);
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -1,8 +1,8 @@
 #include "support/screen_query.h"
 
-#include "base/text.h"
+#include "vantrel/base/text.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 std::ostream& operator<<(std::ostream& out, const ScreenSpot& spot) {
   return out << "row " << spot.row << ", column " << spot.column;
@@ -46,4 +46,4 @@ std::string TrimmedScreenText(const LocalScreen& screen) {
   return text;
 }
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

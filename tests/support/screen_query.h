@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console/local_screen.h"
+#include "vantrel/platform/console/local_screen.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 struct ScreenSpot {
   int row = 0;  // 0: nowhere
@@ -29,4 +29,4 @@ std::vector<ScreenCell> ScreenCells(const LocalScreen& screen, int firstRow = 1,
 std::string ScreenText(const LocalScreen& screen);
 std::string TrimmedScreenText(const LocalScreen& screen);
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

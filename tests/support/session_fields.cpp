@@ -5,9 +5,9 @@
 #include <functional>
 #include <map>
 
-#include "base/number_text.h"
+#include "vantrel/base/number_text.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::string SessionField(const SessionRecord& s, std::string_view name) {
   return found->second(s);
 }
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

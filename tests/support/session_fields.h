@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "door/session_record.h"
+#include "vantrel/door/session_record.h"
 
-namespace qzm::test {
+namespace vantrel::test {
 
 // "true"/"false" for flags, decimal for numbers (shortest form for doubles), texts as
 // they are. A name the table does not know fails the calling test.
@@ -17,4 +17,4 @@ struct ExpectedField {
   std::string value;
 };
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

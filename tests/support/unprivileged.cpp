@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
-namespace qzm::test {
+namespace vantrel::test {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::string RunUnprivileged(const std::string& directory,
   return result;
 }
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

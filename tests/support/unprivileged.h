@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace qzm::test {
+namespace vantrel::test {
 
 // Runs check in a child process. Under root the child first gives the directory (and
 // everything in it) to the unprivileged user "nobody" and becomes that user; otherwise
@@ -13,4 +13,4 @@ namespace qzm::test {
 std::string RunUnprivileged(const std::string& directory,
                             const std::function<std::string()>& check);
 
-}  // namespace qzm::test
+}  // namespace vantrel::test

@@ -9,32 +9,32 @@
 #include <string>
 #include <thread>
 
-#include "door/door.h"
-#include "door/supervision/watchdogs.h"
-#include "door/terminal/door_input.h"
 #include "e2e/caller_line.h"
-#include "platform/console/local_keyboard.h"
-#include "platform/console/local_screen.h"
-#include "platform/line/tty_serial_port.h"
-#include "platform/system/real_clock.h"
+#include "vantrel/door/door.h"
+#include "vantrel/door/supervision/watchdogs.h"
+#include "vantrel/door/terminal/door_input.h"
+#include "vantrel/platform/console/local_keyboard.h"
+#include "vantrel/platform/console/local_screen.h"
+#include "vantrel/platform/line/tty_serial_port.h"
+#include "vantrel/platform/system/real_clock.h"
 
 namespace {
 
 // The real clock, counting the door's waits: each one is a wake-up of the process.
-class CountingClock : public qzm::Clock {
+class CountingClock : public vantrel::Clock {
  public:
-  explicit CountingClock(qzm::Clock& clock) : clock_(clock) {}
-  qzm::Instant Now() override { return clock_.Now(); }
+  explicit CountingClock(vantrel::Clock& clock) : clock_(clock) {}
+  vantrel::Instant Now() override { return clock_.Now(); }
   double SecondsSinceMidnight() override { return clock_.SecondsSinceMidnight(); }
-  qzm::CalendarDate Today() override { return clock_.Today(); }
-  bool WaitUntil(qzm::Instant deadline, std::span<const int> readableFds) override {
+  vantrel::CalendarDate Today() override { return clock_.Today(); }
+  bool WaitUntil(vantrel::Instant deadline, std::span<const int> readableFds) override {
     ++waits_;
     return clock_.WaitUntil(deadline, readableFds);
   }
   int Waits() const { return waits_; }
 
  private:
-  qzm::Clock& clock_;
+  vantrel::Clock& clock_;
   int waits_ = 0;
 };
 
@@ -60,13 +60,13 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  qzm::RealClock realClock;
+  vantrel::RealClock realClock;
   CountingClock clock(realClock);
-  qzm::TtySerialPort serial(line.DevicePath());
-  qzm::LocalScreen screen;
-  qzm::NoKeyboard keyboard;
-  qzm::Door door(clock, serial, screen, keyboard);
-  qzm::SessionRecord& s = door.session;
+  vantrel::TtySerialPort serial(line.DevicePath());
+  vantrel::LocalScreen screen;
+  vantrel::NoKeyboard keyboard;
+  vantrel::Door door(clock, serial, screen, keyboard);
+  vantrel::SessionRecord& s = door.session;
   s.baudRate = "19200";
   s.comPort = 1;
   s.localMode = false;
@@ -75,15 +75,15 @@ int main(int argc, char** argv) {
   s.inactivitySeconds = 3600;
   s.minutesLeft = 600;
   s.doorStartMinute = s.logonMinute = static_cast<int16_t>(clock.MinuteOfDay());
-  s.activityTimer = qzm::ActivityStamp(clock);  // the session starts now
+  s.activityTimer = vantrel::ActivityStamp(clock);  // the session starts now
   screen.SetWindow(1, 23);
   serial.SerialOpen({.port = 1});
   if (!serial.OpenError().empty()) {
     std::fprintf(stderr, "%s\n", serial.OpenError().c_str());
     return 2;
   }
-  qzm::ArmCarrierReaction(door, qzm::CarrierLostEvent);
-  qzm::StartTimeLimitTick(door, qzm::TimeLimitTick);
+  vantrel::ArmCarrierReaction(door, vantrel::CarrierLostEvent);
+  vantrel::StartTimeLimitTick(door, vantrel::TimeLimitTick);
 
   std::thread caller([&] {
     std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
   bool ended = false;
   std::string answer;
   try {
-    answer = qzm::DoorInput(door, 1, 0, 7, 0);
-  } catch (const qzm::ProcessEnd&) {
+    answer = vantrel::DoorInput(door, 1, 0, 7, 0);
+  } catch (const vantrel::ProcessEnd&) {
     ended = true;
   }
   const double cpu = CpuSeconds() - cpuStart;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "base/text.h"
 #include "qzmbank/question_source.h"
+#include "vantrel/base/text.h"
 
 namespace qzm::bank {
+
+using namespace vantrel;
 namespace {
 
 // The first message that keeps the source from being built, as the tool prints it.

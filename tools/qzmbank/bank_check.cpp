@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <map>
 
-#include "base/text.h"
 #include "qzmbank/question_source.h"
 #include "qzmbank/source_text.h"
+#include "vantrel/base/text.h"
 
 namespace qzm::bank {
+
+using namespace vantrel;
 
 namespace {
 

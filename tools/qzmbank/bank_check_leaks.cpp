@@ -4,10 +4,12 @@
 #include <iterator>
 #include <map>
 
-#include "base/text.h"
 #include "qzmbank/bank_words.h"
+#include "vantrel/base/text.h"
 
 namespace qzm::bank {
+
+using namespace vantrel;
 
 namespace {
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "base/text.h"
 #include "qzmbank/bank_build.h"
 #include "qzmbank/question_source.h"
+#include "vantrel/base/text.h"
 
 namespace qzm::bank {
+
+using namespace vantrel;
 namespace {
 
 std::string Filler(int subject, int number) {

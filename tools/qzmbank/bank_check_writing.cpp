@@ -8,11 +8,13 @@
 #include <set>
 #include <string_view>
 
-#include "base/text.h"
 #include "qzmbank/bank_check_leaks.h"
 #include "qzmbank/bank_words.h"
+#include "vantrel/base/text.h"
 
 namespace qzm::bank {
+
+using namespace vantrel;
 
 namespace {
 

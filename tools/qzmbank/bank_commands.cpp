@@ -3,17 +3,19 @@
 #include <filesystem>
 #include <optional>
 
-#include "base/bounded_read.h"
-#include "base/runtime_fault.h"
-#include "base/text.h"
-#include "base/text_file.h"
 #include "qzmbank/bank_build.h"
 #include "qzmbank/bank_check.h"
 #include "qzmbank/bank_dump.h"
 #include "qzmbank/bank_replace.h"
 #include "qzmbank/question_source.h"
+#include "vantrel/base/bounded_read.h"
+#include "vantrel/base/runtime_fault.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm::bank {
+
+using namespace vantrel;
 
 namespace {
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "base/text.h"
 #include "qzmbank/bank_build.h"
 #include "qzmbank/bank_dump.h"
 #include "qzmbank/question_source.h"
+#include "vantrel/base/text.h"
 
 namespace qzm::bank {
+
+using namespace vantrel;
 namespace {
 
 // A clean bank: every question its own, answers of one length.

@@ -4,14 +4,16 @@
 #include <random>
 #include <sstream>
 
-#include "base/text.h"
-#include "base/text_file.h"
 #include "qzmbank/bank_build.h"
 #include "qzmbank/bank_commands.h"
 #include "qzmbank/bank_dump.h"
 #include "qzmbank/question_source.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm::bank {
+
+using namespace vantrel;
 namespace {
 
 class BankRoundTripTest : public ::testing::Test {

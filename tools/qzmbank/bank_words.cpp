@@ -4,9 +4,11 @@
 #include <map>
 #include <set>
 
-#include "base/text.h"
+#include "vantrel/base/text.h"
 
 namespace qzm::bank {
+
+using namespace vantrel;
 
 namespace {
 

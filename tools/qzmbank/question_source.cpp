@@ -3,12 +3,14 @@
 #include <optional>
 #include <utility>
 
-#include "base/text.h"
-#include "base/text_file.h"
 #include "qzmbank/question_split.h"
 #include "qzmbank/source_text.h"
+#include "vantrel/base/text.h"
+#include "vantrel/base/text_file.h"
 
 namespace qzm::bank {
+
+using namespace vantrel;
 
 namespace {
 

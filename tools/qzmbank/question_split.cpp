@@ -1,9 +1,11 @@
 #include "qzmbank/question_split.h"
 
-#include "base/text.h"
 #include "qzmbank/master_file.h"
+#include "vantrel/base/text.h"
 
 namespace qzm::bank {
+
+using namespace vantrel;
 
 std::optional<QuestionParts> SplitQuestion(std::string_view question) {
   std::string text = TrimRight(question);

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
-#include "base/cp437.h"
+#include "vantrel/base/cp437.h"
 
 namespace qzm::bank {
+
+using namespace vantrel;
 
 namespace {
 constexpr std::string_view kNulSymbol = "\xE2\x90\x80";  // U+2400

@@ -5,18 +5,18 @@
 // and the sysop watches a node with toptendoor --attach as with any door on the library.
 #include <string>
 
-#include "base/number_text.h"
-#include "door/door.h"
-#include "door/launch/run_door.h"
-#include "door/terminal/door_input.h"
-#include "door/terminal/door_print.h"
-#include "door/terminal/prompts.h"
-#include "door/terminal/top_ten.h"
+#include "vantrel/base/number_text.h"
+#include "vantrel/door/door.h"
+#include "vantrel/door/launch/run_door.h"
+#include "vantrel/door/terminal/door_input.h"
+#include "vantrel/door/terminal/door_print.h"
+#include "vantrel/door/terminal/prompts.h"
+#include "vantrel/door/terminal/top_ten.h"
 
 namespace {
 
-void PlayDoor(qzm::Door& door, bool latest) {
-  using namespace qzm;
+void PlayDoor(vantrel::Door& door, bool latest) {
+  using namespace vantrel;
   DetectAnsi(door);
   DoorClearScreen(door);
   DoorPrint(door, "Welcome to the ~Top Ten~ demo, " + door.session.userName + "!",
@@ -34,7 +34,7 @@ void PlayDoor(qzm::Door& door, bool latest) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace qzm;
+  using namespace vantrel;
   bool latest = false;
   const DoorInfo topTen{
       .programName = "toptendoor",

@@ -1,0 +1,82 @@
+#pragma once
+// The caller's line. Port 0 is the closed driver: sends do nothing and the carrier
+// reads as present. When a wait or a send finds the carrier gone, the port raises the
+// carrier-lost signal, which the door picks up between two of its own steps.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// The most received bytes a line keeps waiting for the door: typing ahead and a paste
+// fit, while anything beyond stays with the line (the kernel, the sender's TCP) until
+// the door has read its way there.
+inline constexpr size_t kInputBudget = 4096;
+
+struct SerialSettings {
+  int port = 0;       // 0 none, 1-4 COM1-COM4, anything else a base address
+  int irq = 0;        // 0: the port's standard line
+  int dataBits = 8;   // 5-8
+  int parity = 0;     // 0 none, 1 odd, 2 even
+  int32_t speed = 0;  // 0 keeps the line speed
+  int handshake = 2;  // 0 none, 1 XON/XOFF, 2 CTS, other both
+};
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+  virtual void SerialOpen(const SerialSettings& settings) = 0;
+  virtual void SerialClose() = 0;
+  virtual void SerialFlush() = 0;
+  virtual bool SerialWaiting() = 0;
+  // The oldest received byte, 0 when none is waiting.
+  virtual uint8_t SerialReadByte() = 0;
+  virtual bool SerialCarrierLost() = 0;
+  virtual void SerialSetDtr(bool on) = 0;
+  virtual void SerialSendText(std::string_view text) = 0;
+  // A descriptor that becomes readable when bytes or a hang-up arrive; -1 for none.
+  virtual int ReadableFd() const { return -1; }
+  // A descriptor that becomes readable once the door is asked to hang up (SIGHUP,
+  // SIGTERM): a send held up by a caller who no longer reads gives up then.
+  virtual void WatchHangUp(int /*fd*/) {}
+  // True when the carrier can go without the descriptor saying so (a carrier-detect
+  // line), so a wait that must notice it looks again now and then.
+  virtual bool CarrierNeedsLooking() const { return false; }
+  // Output sent between the two goes out as one write, at the latest when the
+  // outermost hold ends, and always before the port is read, waited on or closed.
+  virtual void HoldOutput() {}
+  virtual void ReleaseOutput() {}
+  virtual bool IsOpen() const = 0;
+  // Why the last SerialOpen found no line (a device that is missing or no terminal);
+  // empty when it found one.
+  virtual std::string OpenError() const { return {}; }
+
+  // The carrier-lost signal: raised by the backend, taken by the door's event pump.
+  bool CarrierLostSignalPending() const { return carrierLostSignal_; }
+  bool TakeCarrierLostSignal() {
+    bool pending = carrierLostSignal_;
+    carrierLostSignal_ = false;
+    return pending;
+  }
+
+ protected:
+  void RaiseCarrierLostSignal() { carrierLostSignal_ = true; }
+
+ private:
+  bool carrierLostSignal_ = false;
+};
+
+// Holds a port's output for the length of one operation.
+class OutputBatch {
+ public:
+  explicit OutputBatch(SerialPort& port) : port_(port) { port_.HoldOutput(); }
+  ~OutputBatch() { port_.ReleaseOutput(); }
+  OutputBatch(const OutputBatch&) = delete;
+  OutputBatch& operator=(const OutputBatch&) = delete;
+
+ private:
+  SerialPort& port_;
+};
+
+}  // namespace vantrel
