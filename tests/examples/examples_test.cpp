@@ -4,6 +4,8 @@
 // score, and a door without its drop file refuses to start.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,34 @@ TEST_F(ExampleDoorTest, HelloCallerGoesToTheMenuAndBackWithTheDropFileWrittenBac
     EXPECT_FALSE(after.empty());
     EXPECT_NE(after, before) << "the drop file was not written back";
   }
+}
+
+// The guide's first run: the configuration file and the sample drop file that come with
+// the examples, the caller on standard input and output.
+TEST_F(ExampleDoorTest, TheExamplesOwnDoorCfgAndDoorSysRunTheGuidesFirstSession) {
+  for (const char* file : {"DOOR.CFG", "DOOR.SYS"}) {
+    std::ifstream in(std::string(QZM_EXAMPLES_SOURCE_DIR) + "/" + file, std::ios::binary);
+    directory_->Write(file, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  const std::string before = directory_->Read("DOOR.SYS");
+  ASSERT_FALSE(before.empty());
+  CallerLine line(LineKind::SocketPair);
+  ASSERT_TRUE(line.IsOpen());
+  ChildProcess door({.arguments = {Binary("cmake", "hello_caller"), "DOOR.CFG", "--stdio",
+                                   "--local-console", "off"},
+                     .directory = directory_->Path(),
+                     .standardInput = line.DoorFd(),
+                     .standardOutput = line.DoorFd()});
+  ASSERT_TRUE(door.Started());
+  line.ReleaseDoorFd();
+  const std::string menu = "[Q] Back to the board: ";
+  ASSERT_TRUE(line.WaitFor("welcome to My Board!", deadline_)) << line.Tail();
+  ASSERT_TRUE(line.WaitFor(menu, deadline_)) << line.Tail();
+  line.Type("q");
+  const std::optional<int> status = door.WaitForExit(deadline_);
+  ASSERT_TRUE(status.has_value()) << line.Tail();
+  EXPECT_EQ(*status, 0) << line.Tail();
+  EXPECT_NE(directory_->Read("DOOR.SYS"), before) << "the drop file was not written back";
 }
 
 TEST_F(ExampleDoorTest, CallerVisitsCountsEachVisitInItsLockedFile) {
