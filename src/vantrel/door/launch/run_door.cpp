@@ -10,6 +10,7 @@
 #include "vantrel/door/supervision/node_description.h"
 #include "vantrel/platform/attach/console_attach.h"
 #include "vantrel/platform/real_services.h"
+#include "vantrel/platform/system/board_report.h"
 #include "vantrel/platform/system/signal_watch.h"
 #include "vantrel/platform/system/system_helpers.h"
 
@@ -75,10 +76,15 @@ void OfferShell(Door& door, RealServices& services) {
 
 }  // namespace
 
-int RunDoor(int argc, char** argv, const DoorInfo& info, const DoorPlay& play) {
+int RunDoor(int argc, char** argv, const DoorInfo& given, const DoorPlay& play) {
   // First of all: a board that hangs up in the door's first milliseconds must find the
   // handlers in place (the console library also keeps the handlers it finds).
   SignalWatch signals;
+
+  // A door that names itself nowhere goes by the name it was started by, as its board
+  // report does, not by an empty one in its usage and messages.
+  DoorInfo info = given;
+  if (info.programName.empty()) info.programName = BoardReportChannel::ProgramName();
 
   std::vector<std::string> arguments(argv + 1, argv + argc);
   if (std::optional<int> status = RunSysopCommand(info, arguments)) return *status;

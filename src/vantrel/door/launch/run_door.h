@@ -18,6 +18,7 @@ namespace vantrel {
 
 struct DoorInfo {
   // The name in the usage and in the messages of the door's sysop commands: "qzm".
+  // Empty: the name the program was started by.
   std::string programName = {};
   // What --version prints: "qzm (Quizmere) 1.0".
   std::string versionText = {};
