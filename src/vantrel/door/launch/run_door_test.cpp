@@ -14,6 +14,7 @@ namespace {
 // no name of its own.
 int RunNamelessDoor(std::vector<std::string> arguments) {
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   return RunDoor(static_cast<int>(arguments.size()), argv.data(), DoorInfo{},
