@@ -26,7 +26,7 @@ constexpr const char* kUsage =
 // The status of a command line that asked for nothing sensible; nothing is touched.
 constexpr int kUsageError = 2;
 
-qzm::CalendarDate Today() {
+vantrel::CalendarDate Today() {
   const std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);
   return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
