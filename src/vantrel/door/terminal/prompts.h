@@ -1,4 +1,6 @@
 #pragma once
+// The door's small exchanges with the caller: the "press ENTER" prompts, the probe for
+// ANSI, ANSI music.
 #include <string_view>
 
 #include "vantrel/door/door_fwd.h"

@@ -19,6 +19,8 @@ void AppendCp437AsUtf8(std::string& out, std::string_view text);
 // with no place in the code page, or a malformed sequence, is dropped.
 class Utf8InputDecoder {
  public:
+  // The code page 437 bytes of the characters the bytes complete; an unfinished one
+  // waits for the next bytes.
   std::string Feed(std::string_view bytes);
 
  private:

@@ -13,6 +13,7 @@ namespace vantrel {
 // a hang-up in the first milliseconds is a request and never the default action.
 void WatchHangUpSignals();
 
+// The hang-up signals watched for the length of a run (RunDoor keeps one).
 class SignalWatch {
  public:
   // Installs the handlers and ignores SIGPIPE (write errors are seen as a hang-up) and
@@ -21,7 +22,9 @@ class SignalWatch {
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
+  // Whether SIGHUP or SIGTERM has arrived.
   bool HangUpRequested() const;
+  // The pipe's read end, readable once a hang-up has arrived; for the door's waits.
   int Fd() const;
 };
 
