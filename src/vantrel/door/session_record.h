@@ -146,8 +146,9 @@ struct SessionRecord {
   // one line each, without the file's name.
   std::vector<std::string> dropFileNotes;
 
-  // Values that other formats' readers or USERINFO.DAT share, or that a reader looks at,
-  // written back by the writer of the format that read them; lines no field needs stay
+  // Values other formats share
+  // Other formats' readers or USERINFO.DAT share these, or a reader looks at them; the
+  // writer of the format that read them writes them back, and lines no field needs stay
   // in dropFileLines. Numbers here are kept as their text: boards write values that fit
   // no field ("unlimited" as 4294967295) and expect them back unchanged.
 
