@@ -38,8 +38,9 @@ struct RuntimeFault : std::runtime_error {
         reason(std::move(faultReason)) {}
 };
 
-// __builtin_LINE rather than std::source_location: clang 14 with this standard library
-// has no std::source_location, and the fuzz targets are built with clang.
+// Throws the RuntimeFault of that number, raised at the caller's line. __builtin_LINE
+// rather than std::source_location: clang 14 with this standard library has none, and
+// the fuzz targets are built with clang.
 [[noreturn]] inline void Fault(int number, int line = __builtin_LINE()) {
   throw RuntimeFault(number, line);
 }

@@ -11,8 +11,8 @@ namespace vantrel {
 // A text file read whole at once, then handed out a line at a time.
 class TextFileReader {
  public:
-  // Fault 53 when the file does not exist, 75 when it cannot be read, is not a regular
-  // file or holds more than limit bytes.
+  // Reads the whole file at once. Fault 53 when the file does not exist, 75 when it
+  // cannot be read, is not a regular file or holds more than limit bytes.
   TextFileReader(const std::string& path, size_t limit);
   // The next line without its line end; fault 62 past the last line.
   std::string ReadLine();

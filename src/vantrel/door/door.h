@@ -123,7 +123,8 @@ void ServiceEventsWhenDue(Door& door);
 // safe point after the key is pressed at the sysop's keyboard, and the key never reaches
 // DoorInput.
 void AttachSysopKey(Door& door, const std::string& key, DoorHandler handler);
-// Switching the keys on throws away the trapped keys pressed while they were off.
+// Switches the sysop's keys on or off; switching them on throws away the trapped keys
+// pressed while they were off.
 void EnableSysopKeys(Door& door, bool enabled);
 // Runs handler every 30 seconds from now, at safe points (the time-limit check).
 void StartTimeLimitTick(Door& door, DoorHandler handler);

@@ -14,9 +14,10 @@ struct CommandLine {
   std::string configPath;  // empty when none was given
   int16_t comIrq = 0;      // the /N switch's interrupt line, 0 for the port's standard one
 };
-// qzm CONFIG [/N]: only a word of exactly "/" and one character is the interrupt-line
-// switch (a digit, anything else meaning the port's standard line), so absolute paths
-// are paths. The arguments count as one text joined by blanks, as the BBS wrote it.
+// Reads the door's own arguments, CONFIG [/N]: only a word of exactly "/" and one
+// character is the interrupt-line switch (a digit, anything else meaning the port's
+// standard line), so absolute paths are paths. The arguments count as one text joined
+// by blanks, as the BBS wrote it.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The format named by the end of the drop-file path, compared in upper case; None when

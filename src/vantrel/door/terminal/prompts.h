@@ -9,7 +9,7 @@ namespace vantrel {
 
 // Waits for one key; lastInput holds it (empty for ENTER).
 void PressEnterPrompt(Door& door);
-// As above; callers stop paging when lastInput, upper-cased, is "E".
+// As PressEnterPrompt; callers stop paging when lastInput, upper-cased, is "E".
 void PressEnterOrExitPrompt(Door& door);
 // Probes the caller's terminal and sets ansiMode.
 void DetectAnsi(Door& door);

@@ -37,8 +37,8 @@ class TransportPort : public SerialPort {
   bool AdoptSocket(int fd, bool rawTelnet, std::string& error);
   // Whether SerialOpen has ever opened the line: before that, the door is still starting.
   bool EverOpened() const { return everOpened_; }
-  // One plain line to the caller, on a line the door did not get to open itself. The
-  // line stays open, so that a pause after it notices the caller hanging up.
+  // Sends one plain line to the caller, on a line the door did not get to open itself.
+  // The line stays open, so that a pause after it notices the caller hanging up.
   void TellCaller(std::string_view text);
 
   void SerialOpen(const SerialSettings& settings) override;

@@ -9,8 +9,9 @@
 
 namespace vantrel {
 
-// Bytes below 0x80 pass unchanged (controls, escape sequences and plain text alike);
-// the upper half becomes the UTF-8 of its glyph, box and block characters included.
+// The text in UTF-8: bytes below 0x80 pass unchanged (controls, escape sequences and
+// plain text alike); the upper half becomes the UTF-8 of its glyph, box and block
+// characters included.
 std::string Cp437LineToUtf8(std::string_view text);
 // The same, added to the end of out.
 void AppendCp437AsUtf8(std::string& out, std::string_view text);

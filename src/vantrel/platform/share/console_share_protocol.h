@@ -63,7 +63,8 @@ std::vector<std::string> DecodeKeys(std::string_view payload);
 // The screen: 2,000 cells of (code page byte, attribute), row by row, then the cursor's
 // row, column and visibility.
 std::string EncodeScreen(const LocalScreen& screen);
-// False when the payload is not a screen.
+// Puts the screen of a Screen frame's payload into screen; false when the payload is
+// not a screen.
 bool DecodeScreen(std::string_view payload, LocalScreen& screen);
 
 // Who is on a node and what the door shows there, for a watcher's listing.

@@ -9,8 +9,9 @@
 namespace vantrel {
 
 // Installs what SignalWatch installs, once, and keeps it: for a program's earliest
-// moment, before its static objects are built (see src/apps/early_hang_up.cpp), so that
-// a hang-up in the first milliseconds is a request and never the default action.
+// moment, before its static objects are built (a constructor function of priority 101
+// calls it), so that a hang-up in the first milliseconds is a request and never the
+// default action. RunDoor calls it first too.
 void WatchHangUpSignals();
 
 // The hang-up signals watched for the length of a run (RunDoor keeps one).
