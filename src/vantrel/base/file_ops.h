@@ -10,7 +10,7 @@ namespace vantrel {
 void WriteFileSynced(const std::string& path, std::string_view bytes);
 // Renames over any existing target, then waits until the directory entry is on disk.
 void RenameFile(const std::string& from, const std::string& to);
-// False when there was nothing to remove (or it could not be removed).
+// Removes the file; false when there was nothing to remove (or it could not be removed).
 bool RemoveFile(const std::string& path);
 // Whether standard output is a terminal rather than a file or a pipe.
 bool StandardOutputIsTerminal();

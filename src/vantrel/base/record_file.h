@@ -9,21 +9,27 @@ namespace vantrel {
 // ReadWrite creates a missing file; UpdateExisting opens one that must be there.
 enum class RecordAccess { ReadOnly, ReadWrite, UpdateExisting };
 
+// An open file of records of one length, read and written by record number.
 class RecordFile {
  public:
-  // Faults as for text files; anything but a regular file is fault 75.
+  // Opens the file as access says. Faults as for text files; anything but a regular
+  // file is fault 75.
   RecordFile(const std::string& path, size_t recordLength, RecordAccess access);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
+  // The file's length in bytes as it is now (another node may have added to it).
   int64_t LengthBytes() const;
+  // The whole records in the file; a partial record at the end does not count.
   int64_t RecordCount() const { return LengthBytes() / static_cast<int64_t>(recordLength_); }
   // A record beyond the end reads as zero bytes; record numbers below 1 are fault 63.
   std::string Read(int64_t recordNumber) const;
   // Records first to first + count - 1 in one pass; those beyond the end read as zero
   // bytes, as Read gives them.
   std::string ReadRecords(int64_t first, int64_t count) const;
+  // Writes one record, bytes padded with NULs or cut to the record length; a record
+  // beyond the end lengthens the file. Record numbers below 1 are fault 63.
   void Write(int64_t recordNumber, const std::string& bytes);
   // Whole records from first on in one write; bytes is a multiple of the record length.
   void WriteRecords(int64_t first, std::string_view bytes);

@@ -7,6 +7,7 @@
 
 namespace vantrel {
 
+// The fault numbers the library raises, as the error table names them.
 enum FaultNumber : int {
   kOverflow = 6,
   kFileNotFound = 53,
@@ -19,13 +20,15 @@ enum FaultNumber : int {
   kPathNotFound = 76,
 };
 
+// What Fault and FileFault throw.
 struct RuntimeFault : std::runtime_error {
-  int number;
-  int line;
+  int number;  // the fault number (FaultNumber)
+  int line;    // the line that raised it, for the error log
   // For the board's log: the file a failed operation was on, and the system's words
   // for the failure; either may be empty.
   std::string file;
   std::string reason;
+  // A fault of that number raised at faultLine; its what() is "run-time fault N".
   RuntimeFault(int faultNumber, int faultLine, std::string faultFile = {},
                std::string faultReason = {})
       : std::runtime_error("run-time fault " + std::to_string(faultNumber)),
@@ -35,8 +38,9 @@ struct RuntimeFault : std::runtime_error {
         reason(std::move(faultReason)) {}
 };
 
-// __builtin_LINE rather than std::source_location: clang 14 with this standard library
-// has no std::source_location, and the fuzz targets are built with clang.
+// Throws the RuntimeFault of that number, raised at the caller's line. __builtin_LINE
+// rather than std::source_location: clang 14 with this standard library has none, and
+// the fuzz targets are built with clang.
 [[noreturn]] inline void Fault(int number, int line = __builtin_LINE()) {
   throw RuntimeFault(number, line);
 }

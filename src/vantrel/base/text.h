@@ -6,15 +6,19 @@
 
 namespace vantrel {
 
-// The text with a-z made A-Z (UpperCase) or A-Z made a-z (LowerCase); no other byte changes.
+// The text with a-z made A-Z; no other byte changes.
 std::string UpperCase(std::string_view text);
+// The text with A-Z made a-z; no other byte changes.
 std::string LowerCase(std::string_view text);
-// The text without its leading, trailing or both blanks (0x20 only).
+// The text without its leading blanks (0x20 only).
 std::string TrimLeft(std::string_view text);
+// The text without its trailing blanks (0x20 only).
 std::string TrimRight(std::string_view text);
+// The text without its leading and trailing blanks (0x20 only).
 std::string Trim(std::string_view text);
-// The first or last count characters (all of them when there are fewer; none below 1).
+// The first count characters (all of them when there are fewer; none below 1).
 std::string Left(std::string_view text, int count);
+// The last count characters (all of them when there are fewer; none below 1).
 std::string Right(std::string_view text, int count);
 // Characters from 1-based position start, count of them (all the rest when count < 0).
 std::string Mid(std::string_view text, int start, int count = -1);

@@ -8,15 +8,19 @@
 
 namespace vantrel {
 
+// A text file read whole at once, then handed out a line at a time.
 class TextFileReader {
  public:
-  // Fault 53 when the file does not exist, 75 when it cannot be read, is not a regular
-  // file or holds more than limit bytes.
+  // Reads the whole file at once. Fault 53 when the file does not exist, 75 when it
+  // cannot be read, is not a regular file or holds more than limit bytes.
   TextFileReader(const std::string& path, size_t limit);
   // The next line without its line end; fault 62 past the last line.
   std::string ReadLine();
+  // Whether ReadLine has given every line.
   bool AtEnd() const { return next_ >= lines_.size(); }
+  // How many lines the file has.
   size_t LineCount() const { return lines_.size(); }
+  // The path the file was opened by, for messages.
   const std::string& Path() const { return path_; }
   // The number of the line ReadLine gave last (0 before the first).
   size_t LineNumber() const { return next_; }
@@ -27,8 +31,11 @@ class TextFileReader {
   size_t next_ = 0;
 };
 
+// The lines of a text as a reader takes them, without their line ends; a Ctrl-Z ends
+// the text, and a last line without a line end still counts.
 std::vector<std::string> SplitLines(std::string_view content);
 
+// Whether a write replaces the file or adds to its end.
 enum class WriteMode { Replace, Append };
 
 // Writes a whole text file in one go: with Replace the new text goes to a temporary
@@ -41,6 +48,7 @@ std::string ParentDirectory(const std::string& path);
 std::string FollowLinks(const std::string& path);
 // Lines joined with CR LF after each.
 std::string JoinLines(const std::vector<std::string>& lines);
+// Writes the lines as WriteTextFile writes a text, CR LF after each.
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines, WriteMode mode);
 // The raw bytes of a regular file of any size; fault 53 when it is missing. For tests
 // and the programs' own output: every file the programs take from a sysop or a board is

@@ -6,18 +6,22 @@
 
 namespace vantrel {
 
+// Decodes UTF-8 a byte at a time.
 class Utf8Decoder {
  public:
+  // What a byte did.
   enum class Step : uint8_t {
     kMore,       // the byte belongs to a character still to be completed
     kCharacter,  // a character is complete: Code() holds it
     kMalformed,  // the bytes since the last character are no UTF-8 and are dropped
   };
 
-  // After kMalformed with Again() true, the byte given cut the sequence short and
-  // starts afresh: it is to be given once more.
+  // Takes the next byte and says what it did. After kMalformed with Again() true, the
+  // byte cut the sequence short and starts afresh: it is to be given once more.
   Step Take(uint8_t byte);
+  // The character the last kCharacter completed.
   char32_t Code() const { return code_; }
+  // Whether the byte that gave the last kMalformed is to be given once more.
   bool Again() const { return again_; }
   // Whether a character has begun and is not complete yet.
   bool Pending() const { return pending_ > 0; }

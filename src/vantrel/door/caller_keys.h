@@ -11,6 +11,7 @@
 
 namespace vantrel {
 
+// Turns the caller's bytes into keys, one byte at a time (Door::callerKeys).
 class CallerKeys {
  public:
   // A caller who presses ESC by itself gets this long before what follows counts as

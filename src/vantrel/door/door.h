@@ -44,12 +44,17 @@ struct DoorLaunch {
   std::function<bool(std::string_view text)> tellCallerBeforeOpen;
 };
 
+// The fault a trap caught, which the exit logs after its other steps.
 struct PendingError {
   int number = 0;
   int line = 0;
 };
 
+// The door's context for one session; RunDoor makes the one of a real run and hands it
+// to the door's play.
 struct Door {
+  // A door on these services with an empty session, its constant texts already built
+  // (so that output before the start-up ends its lines) and the cursor at 1, 1.
   Door(Clock& clock, SerialPort& serial, LocalScreen& screen, LocalKeyboard& keyboard);
 
   SessionRecord session;
@@ -58,19 +63,19 @@ struct Door {
   LocalScreen& screen;
   LocalKeyboard& keyboard;
 
-  EventPump events;
+  EventPump events;  // the sysop's keys, the tick and the carrier-lost reaction
   // Line ends and escape sequences can span two input calls.
   CallerKeys callerKeys;
   // The caller's output since the door last waited: a screen drawn by many operations
   // goes out in one write, when the door next waits, reads the line or closes it.
   std::optional<OutputBatch> screenUpdate;
-  std::optional<PendingError> pendingError;
-  StatusRowsRecord statusRows;
+  std::optional<PendingError> pendingError;  // set by a trap, for the exit to log
+  StatusRowsRecord statusRows;               // what the sysop's status rows last showed
   // Where a print puts the caller's bytes together, kept for the next print.
   std::string printBuffer;
   // The program's arguments after its name, as the command line gave them.
   std::vector<std::string> commandLine;
-  DoorLaunch launch;
+  DoorLaunch launch;  // what the launch options say about the hand-over
   // Runs the sysop's shell on the console and gives its status; empty without a console.
   std::function<int()> runShell;
   // The door configuration file, left open after its fourth line for the game.
@@ -104,7 +109,7 @@ void SendScreenUpdate(Door& door);
 // when the update is sent, instead of once for every print that made it.
 void PresentLocalScreen(Door& door);
 
-// The constant texts of the record: line end, ESC, the clear-screen sequence, key codes.
+// Builds the record's constant texts: line end, ESC, the clear-screen sequence, key codes.
 void BuildConstantTexts(SessionRecord& session);
 
 // Runs whatever handlers are due: the carrier-lost reaction, trapped sysop keys, the
@@ -118,7 +123,8 @@ void ServiceEventsWhenDue(Door& door);
 // safe point after the key is pressed at the sysop's keyboard, and the key never reaches
 // DoorInput.
 void AttachSysopKey(Door& door, const std::string& key, DoorHandler handler);
-// Switching the keys on throws away the trapped keys pressed while they were off.
+// Switches the sysop's keys on or off; switching them on throws away the trapped keys
+// pressed while they were off.
 void EnableSysopKeys(Door& door, bool enabled);
 // Runs handler every 30 seconds from now, at safe points (the time-limit check).
 void StartTimeLimitTick(Door& door, DoorHandler handler);

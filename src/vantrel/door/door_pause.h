@@ -10,6 +10,7 @@
 
 namespace vantrel {
 
+// What ended a pause: the deadline, done, a hang-up asked for, or the carrier lost.
 enum class PauseEnd { RanOut, Done, HangUp, CarrierLost };
 
 // Waits until the deadline, or until done (asked after every look at the line) says so.

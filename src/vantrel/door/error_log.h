@@ -10,11 +10,13 @@
 
 namespace vantrel {
 
+// The module whose trap caught a fault: what the trap shows and logs depends on it.
 enum class TrapModule { Game, LibraryCore, DropFileReader, StatusRows };
 
 // The name of a run-time error number, as the error table gives it.
 std::string_view ErrorName(int number);
 
+// The error log's file name, in the door's directory.
 inline constexpr const char* kErrorLogName = "VANTRL.ERR";
 // Appends one line to the error log: "Vantrel: ERROR # ", the number, lineLabel, the line
 // number, the date and the time. A log that cannot be written loses the line; the

@@ -18,8 +18,10 @@ struct Door;
 
 using DoorHandler = std::function<void(Door&)>;
 
+// The door's events and the rules for when their handlers run (Door::events).
 class EventPump {
  public:
+  // How often the time-limit tick runs.
   static constexpr double kTickSeconds = 30.0;
   // How long an output operation may go without looking at the sysop's keyboard: a
   // screen of many prints looks at it once a millisecond, not once a print.
@@ -27,7 +29,9 @@ class EventPump {
 
   // Whether a handler may start now: not inside another one, not while exiting.
   bool MayRunHandlers() const { return !inHandler_ && !exiting_; }
+  // Whether a handler is running now.
   bool InHandler() const { return inHandler_; }
+  // Whether the exit has begun (BeginExit).
   bool Exiting() const { return exiting_; }
   // The only way into the exit. From here on no handler starts: a second exit would
   // write the drop file twice, or leave the hand-over files of a lost carrier behind.
@@ -50,19 +54,31 @@ class EventPump {
   // could run then.
   std::optional<Instant> NextDeadline() const;
 
+  // Makes key one of the sysop's, with its handler, enabled on its own (the door's
+  // AttachSysopKey is the call for a door); a key attached again gets the new handler.
   void AttachSysopKey(const std::string& key, DoorHandler handler);
-  // All of the sysop's keys; a key that arrives while they are off is thrown away.
+  // Switches all of the sysop's keys on or off; a key that arrives while they are off
+  // is thrown away.
   void EnableSysopKeys(bool enabled) { sysopKeysEnabled_ = enabled; }
+  // Whether the sysop's keys are switched on as a whole.
   bool SysopKeysEnabled() const { return sysopKeysEnabled_; }
-  // One key on its own, under the switch for all of them (F10 during chat).
+  // Switches one key on its own, under the switch for all of them (F10 during chat); a
+  // key not attached is left alone.
   void EnableSysopKey(const std::string& key, bool enabled);
+  // Whether the key is attached, on by itself and under the switch for all of them.
   bool SysopKeyEnabled(const std::string& key) const;
 
+  // Runs handler every kTickSeconds from now on, at safe points; replaces any earlier one.
   void StartTimeLimitTick(DoorHandler handler, Instant now);
+  // When the tick is next due; nothing before StartTimeLimitTick.
   std::optional<Instant> NextTick() const { return nextTick_; }
 
+  // Sets the handler a lost carrier runs, and arms it; a hang-up asked for runs the
+  // handler whether armed or not.
   void ArmCarrierReaction(DoorHandler handler);
+  // Stops a lost carrier from running the handler; a hang-up asked for still runs it.
   void DisarmCarrierReaction() { carrierReactionArmed_ = false; }
+  // Whether a lost carrier runs the reaction now.
   bool CarrierReactionArmed() const { return carrierReactionArmed_; }
 
   // Runs whatever is due: the carrier-lost reaction, the sysop's keys waiting on the
@@ -81,6 +97,8 @@ class EventPump {
   // so when it gives it back: an input it interrupted counts its time-out afresh, since
   // that time was not the caller's.
   void NoteSessionResumed() { ++resumptions_; }
+  // How many times a handler has given the session back, for an input to see that it
+  // was interrupted.
   uint64_t Resumptions() const { return resumptions_; }
 
   // Raised from outside the door's own steps (SIGHUP, SIGTERM): handled like a lost carrier.

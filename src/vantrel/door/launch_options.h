@@ -16,13 +16,14 @@ namespace vantrel {
 // flag sets *flag, an option with a value sets *value. Neither is touched when the
 // option is not given.
 struct DoorOption {
-  std::string name = {};  // with its dashes: "--latest"
-  std::string help = {};  // its line in the usage; '\n' starts another
-  bool* flag = nullptr;
-  std::string* value = nullptr;
+  std::string name = {};            // with its dashes: "--latest"
+  std::string help = {};            // its line in the usage; a newline in it starts another
+  bool* flag = nullptr;             // set for a flag
+  std::string* value = nullptr;     // set for an option with a value
   std::string valueName = "VALUE";  // what the usage calls the value
 };
 
+// The board's command line as ParseLaunchOptions reads it.
 struct LaunchOptions {
   Transport transport = Transport::DropFile;
   // The option's value: the descriptor, HOST:PORT, or the path.

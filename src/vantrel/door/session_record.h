@@ -9,6 +9,7 @@
 
 namespace vantrel {
 
+// The drop-file formats a door reads, and writes back in the same format.
 enum class DropFileKind {
   None,
   DoorSys,
@@ -22,8 +23,10 @@ enum class DropFileKind {
   Door32Sys,
 };
 
+// The session record (Door::session), its fields in groups by what they are about.
 struct SessionRecord {
   // Door identity and configuration
+
   std::string doorName;
   std::string doorVersion;
   std::string doorId;
@@ -36,6 +39,7 @@ struct SessionRecord {
   std::string savedDropFilePath;
 
   // Connection
+
   std::string baudRate;
   bool localMode = false;
   int16_t comPort = 0;
@@ -44,6 +48,7 @@ struct SessionRecord {
   std::string comPortText;
 
   // Caller
+
   std::string userName;
   std::string userFirstName;
   int32_t securityLevel = 0;
@@ -68,6 +73,7 @@ struct SessionRecord {
   std::string userComment;
 
   // Time accounting, in minutes unless said
+
   int16_t minutesLeft = 0;
   int16_t logonMinute = 0;
   std::string logonTime;
@@ -83,6 +89,7 @@ struct SessionRecord {
   int16_t elapsedTimeOn = 0;
 
   // Sysop toggles and PCBoard-style flags
+
   bool localDisplay = false;
   bool printerOn = false;
   bool pageBell = false;
@@ -97,6 +104,7 @@ struct SessionRecord {
   int16_t nodeNumber = 0;
 
   // Terminal state
+
   int16_t cursorRow = 0;
   int16_t cursorColumn = 0;
   std::string lastInput;
@@ -104,6 +112,7 @@ struct SessionRecord {
   std::string topTenHeader;
 
   // Constant texts, built at start-up
+
   std::string lineEnd;
   std::string escapeChar;
   std::string clearScreenSeq;
@@ -111,6 +120,7 @@ struct SessionRecord {
   std::string keyPageUp, keyPageDown, keyInsert, keyDelete;
 
   // Drop-file bookkeeping
+
   DropFileKind dropFileKind = DropFileKind::None;
   std::string pcbDatPath;
   std::string usersFilePath;
@@ -136,10 +146,12 @@ struct SessionRecord {
   // one line each, without the file's name.
   std::vector<std::string> dropFileNotes;
 
-  // Values that other formats' readers or USERINFO.DAT share, or that a reader looks at,
-  // written back by the writer of the format that read them; lines no field needs stay
+  // Values other formats share
+  // Other formats' readers or USERINFO.DAT share these, or a reader looks at them; the
+  // writer of the format that read them writes them back, and lines no field needs stay
   // in dropFileLines. Numbers here are kept as their text: boards write values that fit
   // no field ("unlimited" as 4294967295) and expect them back unchanged.
+
   std::string userAlias;
   std::string userBirthDate;
   std::string expertMode;

@@ -12,6 +12,7 @@
 
 namespace vantrel {
 
+// What the sysop's status rows last showed (Door::statusRows).
 struct StatusRowsRecord {
   // Every session field the status rows show, and the minute of the day.
   struct Shown {
@@ -34,6 +35,7 @@ struct StatusRowsRecord {
     int16_t downloads = 0;
     int16_t minutesRemaining = 0;
     int minuteOfDay = -1;
+    // Equal when every field is: the rows are drawn again only when one differs.
     bool operator==(const Shown&) const = default;
   };
   bool drawn = false;

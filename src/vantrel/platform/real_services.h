@@ -17,12 +17,15 @@
 
 namespace vantrel {
 
+// Whether the sysop's console is drawn; Auto draws it on a terminal that is not the
+// caller's line.
 enum class LocalConsoleMode { Auto, On, Off };
 
 // How the board hands the caller over. DropFile: as the drop file says (its COM port
 // is a tty device; a DOOR32.SYS may name a socket).
 enum class Transport { DropFile, Stdio, Socket, Connect, Unix, Device };
 
+// What a real run's services are made from (ChoiceOf makes it from the launch options).
 struct ServiceChoice {
   Transport transport = Transport::DropFile;
   std::optional<std::string> device;
@@ -38,8 +41,11 @@ struct ServiceChoice {
   std::string shareDirectory;
 };
 
+// The platform services of a real run, made from a choice (RunDoor makes them).
 class RealServices {
  public:
+  // Makes the caller's line, the console, the keyboard and the console's sharing as the
+  // choice says; what could not be made says why in transportError and shareError.
   explicit RealServices(const ServiceChoice& choice);
   ~RealServices();
   RealServices(const RealServices&) = delete;

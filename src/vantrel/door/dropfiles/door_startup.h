@@ -1,4 +1,6 @@
 #pragma once
+// The session's start: the door's command line, its configuration file and the board's
+// drop file, read in and, at the end, the drop file written back.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,13 +9,15 @@
 
 namespace vantrel {
 
+// The door's own command line: CONFIG [/N].
 struct CommandLine {
   std::string configPath;  // empty when none was given
-  int16_t comIrq = 0;
+  int16_t comIrq = 0;      // the /N switch's interrupt line, 0 for the port's standard one
 };
-// qzm CONFIG [/N]: only a word of exactly "/" and one character is the interrupt-line
-// switch (a digit, anything else meaning the port's standard line), so absolute paths
-// are paths. The arguments count as one text joined by blanks, as the BBS wrote it.
+// Reads the door's own arguments, CONFIG [/N]: only a word of exactly "/" and one
+// character is the interrupt-line switch (a digit, anything else meaning the port's
+// standard line), so absolute paths are paths. The arguments count as one text joined
+// by blanks, as the BBS wrote it.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The format named by the end of the drop-file path, compared in upper case; None when

@@ -14,27 +14,30 @@
 #include "vantrel/door/door.h"
 #include "vantrel/door/launch_options.h"
 
+// The door library: everything a door calls.
 namespace vantrel {
 
+// What a door tells RunDoor about itself.
 struct DoorInfo {
   // The name in the usage and in the messages of the door's sysop commands: "qzm".
   // Empty: the name the program was started by.
   std::string programName = {};
   // What --version prints: "qzm (Quizmere) 1.0".
   std::string versionText = {};
-  // The door's identity in the session record: its name and version as the status rows
-  // and the goodbye show them, the id its own files are named by (ID.LOG, ID.BUL), and
-  // how long a caller may leave the door waiting for a key.
+  // The door's name in the session record, as the status rows and the goodbye show it.
   std::string doorName = {};
+  // Its version, shown right after the name: " v1.0".
   std::string doorVersion = {};
+  // The id its own files are named by (ID.LOG, ID.BUL): "MYDOOR".
   std::string doorId = {};
+  // How long a caller may leave the door waiting for a key, in seconds.
   int16_t inactivitySeconds = 180;
   // The door's own options on the board's command line.
   std::vector<DoorOption> options = {};
   // The door's own sysop commands beside --version and --attach, tried before any line
-  // is opened: their status, or nothing when the arguments ask for none of them; and
-  // their lines in the usage.
+  // is opened: their status, or nothing when the arguments ask for none of them.
   std::function<std::optional<int>(const std::vector<std::string>& arguments)> runCommand = {};
+  // The lines runCommand's commands take in the usage, as it shows them.
   std::string commandsUsage = {};
 };
 

@@ -1,4 +1,6 @@
 #pragma once
+// The one way a session ends: the goodbye or the log-off, the drop file written back,
+// the line closed and the program's end.
 #include <string_view>
 
 #include "vantrel/door/door_fwd.h"

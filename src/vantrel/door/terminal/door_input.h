@@ -8,6 +8,7 @@
 
 namespace vantrel {
 
+// Reads one answer from the caller or the sysop's keyboard and returns it (see above).
 // maxLength > 0 ends the input by itself at that length (1 = hot key); timeout in
 // seconds, 0 for none, its absolute value counts; echo colours as for DoorPrint.
 std::string DoorInput(Door& door, int maxLength, float timeout, int foreground, int background);

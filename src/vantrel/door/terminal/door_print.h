@@ -1,6 +1,12 @@
 #pragma once
 // The colour-coded text writer: every text the door shows goes to the caller and to
-// the sysop's screen through these three operations.
+// the sysop's screen through DoorPrint, DoorNewLine and DoorClearScreen.
+//
+// A text may highlight one part of it between a pair of markers, in the marker's
+// colour: @ light cyan, ^ light red, | light magenta, ~ light blue, ` light green,
+// { yellow, } white ("Hello, ~Sam~!"). A * just before the first marker of the pair
+// takes the dark shade of that colour instead. The first kind of marker that occurs
+// twice, in that order, is the one used; the others show as they are.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +16,7 @@
 
 namespace vantrel {
 
+// How DoorPrint shows a text; the defaults print white on black at the cursor.
 struct PrintStyle {
   int fg = 15;       // 0-15
   int bg = 0;        // 0-7
@@ -23,11 +30,12 @@ struct PrintStyle {
   bool raw = false;  // marker characters show as they are (an echo, a screen read back)
 };
 
-// Writes text to the caller (positioned and coloured when the caller has ANSI) and to the
-// sysop's screen, a highlight pair (~word~ and the other markers) in its own colour; moves the
-// tracked cursor past it, or to the next line with newLine.
+// Writes text to the caller (positioned and coloured when the caller has ANSI) and to
+// the sysop's screen, its highlight pair in the marker's colour; moves the tracked cursor
+// past it, or to the next line with newLine.
 void DoorPrint(Door& door, std::string_view text, const PrintStyle& style = {});
-// count line ends; below 1 does nothing.
+// Ends count lines on both screens, the cursor to the start of the next; below 1 does
+// nothing.
 void DoorNewLine(Door& door, int count = 1);
 // Clears both screens (and homes the cursor), redraws the sysop's status rows and puts
 // the tracked cursor at row 1, column 1.

@@ -1,4 +1,6 @@
 #pragma once
+// The door's small exchanges with the caller: the "press ENTER" prompts, the probe for
+// ANSI, ANSI music.
 #include <string_view>
 
 #include "vantrel/door/door_fwd.h"
@@ -7,7 +9,7 @@ namespace vantrel {
 
 // Waits for one key; lastInput holds it (empty for ENTER).
 void PressEnterPrompt(Door& door);
-// As above; callers stop paging when lastInput, upper-cased, is "E".
+// As PressEnterPrompt; callers stop paging when lastInput, upper-cased, is "E".
 void PressEnterOrExitPrompt(Door& door);
 // Probes the caller's terminal and sets ansiMode.
 void DetectAnsi(Door& door);

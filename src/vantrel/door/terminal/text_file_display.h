@@ -1,4 +1,5 @@
 #pragma once
+// Screen files (ANSI or plain) shown to the caller and the sysop page by page.
 #include <string>
 
 #include "vantrel/door/door_fwd.h"

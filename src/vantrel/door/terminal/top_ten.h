@@ -1,7 +1,7 @@
 #pragma once
-// The top-ten bulletin for door games that keep one (the trivia game keeps its own
-// standings): the data file doorId + ".BUL" and the two bulletins it names, a plain one
-// and its ANSI twin, for the BBS to show its callers.
+// The top-ten bulletin for door games that keep one: the data file doorId + ".BUL" and
+// the two bulletins it names, a plain one and its ANSI twin, for the BBS to show its
+// callers.
 #include <string_view>
 
 #include "vantrel/door/door_fwd.h"

@@ -17,9 +17,11 @@ namespace vantrel {
 struct TerminalKey {
   char32_t character = 0;
   int scanCode = 0;  // nonzero for an extended key
+  // Equal when both the character and the scan code are.
   bool operator==(const TerminalKey&) const = default;
 };
 
+// The sysop's console on a terminal (RealServices::console).
 class ConsoleRenderer {
  public:
   // Takes over the terminal on the descriptors (they are duplicated, the caller keeps
@@ -40,6 +42,7 @@ class ConsoleRenderer {
   // Becomes the screen's presenter and draws it. The screen must stay alive until the
   // renderer is destroyed or attached elsewhere.
   void Attach(LocalScreen& screen);
+  // Stops presenting the attached screen; the terminal keeps what it shows.
   void Detach();
   // Shows the model: cells, colours, cursor position and visibility.
   void Draw(const LocalScreen& screen);
@@ -48,16 +51,19 @@ class ConsoleRenderer {
   // Rings the terminal's bell (or flashes it, where it has none).
   void Beep();
 
-  // Hands the terminal to another program (the sysop's shell) and takes it back;
-  // Resume repaints everything. Nothing is drawn or read while suspended.
+  // Hands the terminal to another program (the sysop's shell). Nothing is drawn or
+  // read while suspended.
   void Suspend();
+  // Takes the terminal back after Suspend and repaints everything.
   void Resume();
+  // Whether the terminal is handed to another program now.
   bool Suspended() const;
 
   // Everything typed so far, without waiting. A resize is handled here and not returned.
   std::vector<TerminalKey> ReadKeys();
-  // The terminal's descriptors; -1 once the terminal has hung up.
+  // The terminal's input descriptor; -1 once the terminal has hung up.
   int InputFd() const;
+  // The terminal's output descriptor; -1 once the terminal has hung up.
   int OutputFd() const;
 
  private:

@@ -10,16 +10,19 @@
 
 namespace vantrel {
 
+// The PC scan codes of the extended keys the door knows.
 namespace scan {
 inline constexpr int kAltX = 45, kAltN = 49, kF3 = 61, kF4 = 62, kF5 = 63, kF7 = 65, kF8 = 66,
                      kF9 = 67, kF10 = 68, kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75,
                      kRight = 77, kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83;
 }
 
+// The key an extended key is, as the keyboard queues it: NUL and the scan code.
 inline std::string ExtendedKey(int scanCode) {
   return std::string(1, '\0') + static_cast<char>(scanCode);
 }
 
+// The sysop's keyboard: the queue of keys typed there, and a device that fills it.
 class LocalKeyboard {
  public:
   virtual ~LocalKeyboard() = default;

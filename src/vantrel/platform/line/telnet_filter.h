@@ -10,6 +10,7 @@
 
 namespace vantrel {
 
+// Takes the telnet protocol out of what the caller's client sends.
 class TelnetInputFilter {
  public:
   // The caller's data in bytes, with the telnet protocol taken out.
@@ -30,6 +31,7 @@ class TelnetInputFilter {
 // raw. With raw telnet on the line it goes as IAC IAC; otherwise as a blank, since a
 // board's own telnet layer could read it as the start of a command.
 enum class IacOutput : uint8_t { Unchanged, Doubled, Blank };
+// The text with each 0xFF byte as mode says.
 std::string EscapeIac(std::string_view text, IacOutput mode);
 // The same, added to the end of out.
 void AppendEscapedIac(std::string& out, std::string_view text, IacOutput mode);

@@ -15,18 +15,21 @@
 
 namespace vantrel {
 
+// The layers between the door and a line's bytes.
 struct LineLayers {
-  bool telnetInput = false;  // raw telnet arrives: take the protocol out
-  IacOutput iacOutput = IacOutput::Unchanged;
-  bool utf8 = false;
+  bool telnetInput = false;                    // raw telnet arrives: take the protocol out
+  IacOutput iacOutput = IacOutput::Unchanged;  // what becomes of a 0xFF sent
+  bool utf8 = false;                           // code page 437 to UTF-8 and back
 };
 
 // What a socket needs: raw telnet is filtered and answered with doubled 0xFF; a socket
 // cleaned of telnet by the board still never gets a raw 0xFF.
 LineLayers SocketLayers(bool rawTelnet, bool utf8);
 
+// The caller's line of a real run: a backend and its layers (RealServices::serial).
 class TransportPort : public SerialPort {
  public:
+  // The port on backend line, with those layers.
   TransportPort(std::unique_ptr<SerialPort> line, const LineLayers& layers);
 
   // Puts the caller's socket in place of the present backend. False, with the reason,
@@ -34,8 +37,8 @@ class TransportPort : public SerialPort {
   bool AdoptSocket(int fd, bool rawTelnet, std::string& error);
   // Whether SerialOpen has ever opened the line: before that, the door is still starting.
   bool EverOpened() const { return everOpened_; }
-  // One plain line to the caller, on a line the door did not get to open itself. The
-  // line stays open, so that a pause after it notices the caller hanging up.
+  // Sends one plain line to the caller, on a line the door did not get to open itself.
+  // The line stays open, so that a pause after it notices the caller hanging up.
   void TellCaller(std::string_view text);
 
   void SerialOpen(const SerialSettings& settings) override;
@@ -55,6 +58,7 @@ class TransportPort : public SerialPort {
   bool IsOpen() const override;
   std::string OpenError() const override { return line_->OpenError(); }
 
+  // The backend in use now, without the layers.
   SerialPort& Line() { return *line_; }
 
  private:

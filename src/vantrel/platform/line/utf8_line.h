@@ -9,8 +9,9 @@
 
 namespace vantrel {
 
-// Bytes below 0x80 pass unchanged (controls, escape sequences and plain text alike);
-// the upper half becomes the UTF-8 of its glyph, box and block characters included.
+// The text in UTF-8: bytes below 0x80 pass unchanged (controls, escape sequences and
+// plain text alike); the upper half becomes the UTF-8 of its glyph, box and block
+// characters included.
 std::string Cp437LineToUtf8(std::string_view text);
 // The same, added to the end of out.
 void AppendCp437AsUtf8(std::string& out, std::string_view text);
@@ -19,6 +20,8 @@ void AppendCp437AsUtf8(std::string& out, std::string_view text);
 // with no place in the code page, or a malformed sequence, is dropped.
 class Utf8InputDecoder {
  public:
+  // The code page 437 bytes of the characters the bytes complete; an unfinished one
+  // waits for the next bytes.
   std::string Feed(std::string_view bytes);
 
  private:

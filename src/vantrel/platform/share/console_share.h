@@ -1,8 +1,8 @@
 #pragma once
 // The node's console offered to the sysop's other terminals: a door that runs without
 // a console of its own (as boards start doors today) still keeps its screen model, and
-// a sysop can watch it and type the sysop's keys from `qzm --attach`. Each door listens
-// on a UNIX socket of its own in the board's NODES directory; only the door's own user
+// a sysop can watch it and type the sysop's keys from the door's --attach. Each door
+// listens on a UNIX socket of its own in the board's NODES directory; only the door's own user
 // (or root) may connect. A thread of its own serves the socket, so the door never waits
 // for a watcher and a watcher never waits for the door: each watcher gets the newest
 // screen, once per screen update, and one that does not read for a while is dropped.
@@ -18,6 +18,7 @@
 
 namespace vantrel {
 
+// The node's console socket, served on a thread of its own while the door runs.
 class ConsoleShare {
  public:
   // Listens in directory (made, for the door's user only, when missing), after removing
@@ -29,6 +30,7 @@ class ConsoleShare {
   ConsoleShare(const ConsoleShare&) = delete;
   ConsoleShare& operator=(const ConsoleShare&) = delete;
 
+  // Where the node's socket is, for the sysop's --attach.
   const std::string& SocketPath() const { return path_; }
   // Readable when a watcher has typed, or waits for a screen.
   int ReadableFd() const { return doorWake_; }

@@ -11,8 +11,10 @@
 
 #include "vantrel/platform/console/local_screen.h"
 
+// The node's console socket: its frames and what they carry.
 namespace vantrel::share {
 
+// The type byte of a frame, and who sends it.
 enum class Frame : char {
   Describe = 'Q',     // watcher: who is on this node? (answered with Description)
   Watch = 'W',        // watcher: send me the screen from now on
@@ -30,14 +32,17 @@ inline constexpr uint32_t kMaxPayload = 64 * 1024;
 // frame is not a watcher's, and the door drops the connection.
 inline constexpr uint32_t kMaxWatcherPayload = 256;
 
+// Why the door closes a watcher's connection: the payload of its Bye frame.
 enum class ByeReason : char {
   NodeEnded = 'E',   // the door has ended
   NotReading = 'R',  // the watcher did not read for too long
   Full = 'F',        // the node has as many watchers as it takes
 };
 
+// The frame of that type around payload: header and payload, ready to send.
 std::string EncodeFrame(Frame type, std::string_view payload);
 
+// A frame as TakeFrame takes it off a buffer.
 struct DecodedFrame {
   Frame type;
   std::string payload;
@@ -58,16 +63,21 @@ std::vector<std::string> DecodeKeys(std::string_view payload);
 // The screen: 2,000 cells of (code page byte, attribute), row by row, then the cursor's
 // row, column and visibility.
 std::string EncodeScreen(const LocalScreen& screen);
-// False when the payload is not a screen.
+// Puts the screen of a Screen frame's payload into screen; false when the payload is
+// not a screen.
 bool DecodeScreen(std::string_view payload, LocalScreen& screen);
 
+// Who is on a node and what the door shows there, for a watcher's listing.
 struct NodeDescription {
   std::string node;
   std::string caller;
   std::string minutesLeft;
-  std::string doing;
+  std::string doing;  // what the door shows at the cursor
 };
+// A Description frame's payload: the fields joined by "|", a "|" inside a field made "!".
 std::string EncodeDescription(const NodeDescription& description);
+// The fields of a Description frame's payload; those missing are empty, any beyond the
+// fourth are dropped.
 NodeDescription DecodeDescription(std::string_view payload);
 
 }  // namespace vantrel::share

@@ -15,6 +15,7 @@
 
 namespace vantrel {
 
+// How long and how many watchers a node's console keeps.
 struct ShareLimits {
   // A watcher that has taken nothing of what waits for it this long is dropped.
   std::chrono::milliseconds notReading{5000};
@@ -42,6 +43,7 @@ struct SharedConsole {
   std::atomic<bool> frameWanted{false};
 };
 
+// The thread's side of the node's console socket (ConsoleShare runs it).
 class WatcherServer {
  public:
   // Takes the listener and serverWake; doorWake and serverWake are the two sides' event
@@ -56,6 +58,7 @@ class WatcherServer {
   void Run();
   // From the door's thread: a new frame, or the end.
   void Wake();
+  // From the door's thread: makes Run end, telling the watchers the node ended.
   void Stop();
 
  private:

@@ -10,14 +10,18 @@
 
 namespace vantrel {
 
+// Where the door's board report goes (RealServices::boardReport).
 class BoardReportChannel {
  public:
+  // A channel that writes standard error at the end unless standardErrorIsCallerLine;
+  // destroying it writes what is left.
   explicit BoardReportChannel(bool standardErrorIsCallerLine);
   ~BoardReportChannel();
   BoardReportChannel(const BoardReportChannel&) = delete;
   BoardReportChannel& operator=(const BoardReportChannel&) = delete;
 
-  // One line of the report, without the program's name.
+  // Adds one line of the report, without the program's name: to the system log at
+  // once, to standard error at the end.
   void Add(std::string_view text);
   // Writes the lines not yet written on standard error ("NAME: " and the line); the
   // console must have given the terminal back, or they are painted over.

@@ -1,4 +1,5 @@
 #pragma once
+// The clock of a real run: the system's monotonic clock and its local time.
 #include <ctime>
 #include <optional>
 
@@ -6,10 +7,13 @@
 
 namespace vantrel {
 
+// The system's clock, for a real run (RealServices::clock).
 class RealClock : public Clock {
  public:
+  // The system's monotonic clock in seconds.
   Instant Now() override;
   double SecondsSinceMidnight() override;
+  // Today's date in the local time zone.
   CalendarDate Today() override;
   bool WaitUntil(Instant deadline, std::span<const int> readableFds) override;
 

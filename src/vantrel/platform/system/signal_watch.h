@@ -9,10 +9,12 @@
 namespace vantrel {
 
 // Installs what SignalWatch installs, once, and keeps it: for a program's earliest
-// moment, before its static objects are built (see src/apps/early_hang_up.cpp), so that
-// a hang-up in the first milliseconds is a request and never the default action.
+// moment, before its static objects are built (a constructor function of priority 101
+// calls it), so that a hang-up in the first milliseconds is a request and never the
+// default action. RunDoor calls it first too.
 void WatchHangUpSignals();
 
+// The hang-up signals watched for the length of a run (RunDoor keeps one).
 class SignalWatch {
  public:
   // Installs the handlers and ignores SIGPIPE (write errors are seen as a hang-up) and
@@ -21,7 +23,9 @@ class SignalWatch {
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
+  // Whether SIGHUP or SIGTERM has arrived.
   bool HangUpRequested() const;
+  // The pipe's read end, readable once a hang-up has arrived; for the door's waits.
   int Fd() const;
 };
 
