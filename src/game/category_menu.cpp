@@ -11,6 +11,7 @@
 #include "records/subject_ranges.h"
 #include "vantrel/base/text.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/supervision/door_exit.h"
 #include "vantrel/door/terminal/boxes.h"
 #include "vantrel/door/terminal/door_input.h"

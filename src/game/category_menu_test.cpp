@@ -9,6 +9,7 @@
 #include "support/game_fixture.h"
 #include "support/golden_screen.h"
 #include "support/scripted_random.h"
+#include "vantrel/door/session_record.h"
 
 namespace qzm {
 

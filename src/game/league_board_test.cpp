@@ -14,6 +14,7 @@
 #include "support/screen_query.h"
 #include "vantrel/base/file_ops.h"
 #include "vantrel/base/text_file.h"
+#include "vantrel/door/session_record.h"
 
 namespace qzm {
 

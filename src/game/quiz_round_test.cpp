@@ -16,6 +16,7 @@
 #include "support/golden_screen.h"
 #include "support/scripted_random.h"
 #include "vantrel/base/text.h"
+#include "vantrel/door/session_record.h"
 
 namespace qzm {
 

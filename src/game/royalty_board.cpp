@@ -17,6 +17,7 @@
 #include "vantrel/door/door.h"
 #include "vantrel/door/dropfiles/door_startup.h"
 #include "vantrel/door/error_log.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/terminal/door_print.h"
 
 namespace qzm {

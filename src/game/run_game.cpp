@@ -21,6 +21,7 @@
 #include "vantrel/door/dropfiles/door_startup.h"
 #include "vantrel/door/error_log.h"
 #include "vantrel/door/failed_start.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/supervision/door_exit.h"
 #include "vantrel/door/terminal/door_input.h"
 #include "vantrel/door/terminal/door_print.h"

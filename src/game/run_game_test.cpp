@@ -16,6 +16,7 @@
 #include "support/scripted_random.h"
 #include "vantrel/base/text.h"
 #include "vantrel/base/text_file.h"
+#include "vantrel/door/session_record.h"
 
 namespace qzm {
 

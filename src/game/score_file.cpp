@@ -5,6 +5,7 @@
 #include "records/score_store.h"
 #include "vantrel/base/date_time_text.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/session_record.h"
 
 namespace qzm {
 

@@ -5,6 +5,7 @@
 #include "vantrel/base/runtime_fault.h"
 #include "vantrel/door/door.h"
 #include "vantrel/door/error_log.h"
+#include "vantrel/door/session_record.h"
 
 namespace qzm {
 

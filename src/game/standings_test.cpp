@@ -13,6 +13,7 @@
 #include "support/door_harness.h"
 #include "vantrel/base/runtime_fault.h"
 #include "vantrel/base/text_file.h"
+#include "vantrel/door/session_record.h"
 
 namespace qzm {
 

@@ -24,6 +24,7 @@
 #include "vantrel/door/error_log.h"
 #include "vantrel/door/launch/door_working_directory.h"
 #include "vantrel/door/launch_options.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/platform/console/local_keyboard.h"
 #include "vantrel/platform/console/local_screen.h"
 #include "vantrel/platform/line/tty_serial_port.h"

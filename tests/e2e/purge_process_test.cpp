@@ -24,6 +24,7 @@
 #include "vantrel/base/date_time_text.h"
 #include "vantrel/base/text.h"
 #include "vantrel/base/text_file.h"
+#include "vantrel/door/session_record.h"
 
 namespace qzm::test {
 

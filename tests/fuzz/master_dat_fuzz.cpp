@@ -22,6 +22,7 @@
 #include "records/question_record.h"
 #include "support/door_harness.h"
 #include "vantrel/base/text.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/terminal/door_print.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "vantrel/door/dropfiles/pcboard_drop_files.h"
 #include "vantrel/door/dropfiles/pcboard_sys.h"
 #include "vantrel/door/error_log.h"
+#include "vantrel/door/session_record.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "fuzz/fuzz_checks.h"
 #include "vantrel/door/dropfiles/pcboard_user_file.h"
+#include "vantrel/door/session_record.h"
 
 namespace {
 

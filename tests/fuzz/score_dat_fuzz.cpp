@@ -24,6 +24,7 @@
 #include "support/door_harness.h"
 #include "support/scripted_random.h"
 #include "vantrel/base/text_file.h"
+#include "vantrel/door/session_record.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "vantrel/door/dropfiles/pcboard_drop_files.h"
 #include "vantrel/door/dropfiles/users_sys.h"
 #include "vantrel/door/error_log.h"
+#include "vantrel/door/session_record.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "vantrel/door/session_record.h"
+
 namespace vantrel::test {
 
 DoorHarness::DoorHarness(double secondsSinceMidnight) : clock(secondsSinceMidnight) {

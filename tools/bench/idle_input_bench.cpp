@@ -11,6 +11,7 @@
 
 #include "e2e/caller_line.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/supervision/watchdogs.h"
 #include "vantrel/door/terminal/door_input.h"
 #include "vantrel/platform/console/local_keyboard.h"

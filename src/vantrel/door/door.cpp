@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "vantrel/door/session_record.h"
+
 namespace vantrel {
 
 float ActivityStamp(Clock& clock) {
@@ -29,13 +31,20 @@ void BuildConstantTexts(SessionRecord& s) {
 
 Door::Door(Clock& clock_in, SerialPort& serial_in, LocalScreen& screen_in,
            LocalKeyboard& keyboard_in)
-    : clock(clock_in), serial(serial_in), screen(screen_in), keyboard(keyboard_in) {
+    : sessionStorage_(std::make_unique<SessionRecord>()),
+      session(*sessionStorage_),
+      clock(clock_in),
+      serial(serial_in),
+      screen(screen_in),
+      keyboard(keyboard_in) {
   // Start-up builds these again; having them from the first moment means output
   // before start-up (and in tests) already ends lines properly.
   BuildConstantTexts(session);
   session.cursorRow = 1;
   session.cursorColumn = 1;
 }
+
+Door::~Door() = default;
 
 void HoldScreenUpdate(Door& door) {
   if (!door.screenUpdate) door.screenUpdate.emplace(door.serial);

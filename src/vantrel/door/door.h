@@ -12,8 +12,8 @@
 
 #include "vantrel/base/text_file.h"
 #include "vantrel/door/caller_keys.h"
+#include "vantrel/door/door_fwd.h"
 #include "vantrel/door/event_pump.h"
-#include "vantrel/door/session_record.h"
 #include "vantrel/door/status_rows_record.h"
 #include "vantrel/platform/console/local_keyboard.h"
 #include "vantrel/platform/console/local_screen.h"
@@ -56,8 +56,21 @@ struct Door {
   // A door on these services with an empty session, its constant texts already built
   // (so that output before the start-up ends its lines) and the cursor at 1, 1.
   Door(Clock& clock, SerialPort& serial, LocalScreen& screen, LocalKeyboard& keyboard);
+  ~Door();
+  // The library and the door's handlers keep a Door& for the whole session, and a copy's
+  // session would still be bound to the original's record: a Door stays where it is made.
+  Door(const Door&) = delete;
+  Door& operator=(const Door&) = delete;
 
-  SessionRecord session;
+ private:
+  // The record is held outside the Door so that door.h only names it: a field added to
+  // the record rebuilds the files that use one, not every file that passes a Door on.
+  std::unique_ptr<SessionRecord> sessionStorage_;
+
+ public:
+  // Who the caller is and the session's state: "vantrel/door/session_record.h" (which
+  // run_door.h brings for a door's play) is included where a field is read or written.
+  SessionRecord& session;
   Clock& clock;
   SerialPort& serial;
   LocalScreen& screen;

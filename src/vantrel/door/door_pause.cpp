@@ -5,6 +5,7 @@
 #include <span>
 
 #include "vantrel/door/door.h"
+#include "vantrel/door/session_record.h"
 
 namespace vantrel {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/door_harness.h"
+#include "vantrel/door/session_record.h"
 
 namespace vantrel {
 namespace {

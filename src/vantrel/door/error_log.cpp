@@ -8,6 +8,7 @@
 #include "vantrel/base/text_file.h"
 #include "vantrel/door/door.h"
 #include "vantrel/door/failed_start.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/platform/console/error_banner.h"
 
 namespace vantrel {

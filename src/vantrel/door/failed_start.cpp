@@ -2,6 +2,7 @@
 
 #include "vantrel/door/door.h"
 #include "vantrel/door/door_pause.h"
+#include "vantrel/door/session_record.h"
 
 namespace vantrel {
 

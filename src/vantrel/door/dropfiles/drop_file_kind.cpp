@@ -3,6 +3,7 @@
 #include "vantrel/base/text.h"
 #include "vantrel/door/door.h"
 #include "vantrel/door/dropfiles/door_startup.h"
+#include "vantrel/door/session_record.h"
 
 namespace vantrel {
 

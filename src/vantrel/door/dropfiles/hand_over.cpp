@@ -5,6 +5,7 @@
 #include "vantrel/base/text.h"
 #include "vantrel/door/door.h"
 #include "vantrel/door/dropfiles/start_up_messages.h"
+#include "vantrel/door/session_record.h"
 
 namespace vantrel {
 

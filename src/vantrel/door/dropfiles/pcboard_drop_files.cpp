@@ -17,6 +17,7 @@
 #include "vantrel/door/dropfiles/start_up_messages.h"
 #include "vantrel/door/dropfiles/users_sys.h"
 #include "vantrel/door/error_log.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/supervision/watchdogs.h"
 
 namespace vantrel {

@@ -2,10 +2,11 @@
 // PCBOARD.SYS: the 128-byte record at the start of the file (longer files are usual:
 // 144 or 148 bytes, the rest never touched). Pure: the bytes in, the session's fields
 // out, and back.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "vantrel/door/session_record.h"
+#include "vantrel/door/door_fwd.h"
 
 namespace vantrel {
 

@@ -13,6 +13,7 @@
 #include "vantrel/door/dropfiles/pcboard_dat.h"
 #include "vantrel/door/dropfiles/pcboard_user_file.h"
 #include "vantrel/door/dropfiles/users_sys.h"
+#include "vantrel/door/session_record.h"
 
 namespace vantrel {
 namespace {

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "vantrel/door/dropfiles/pcboard_sys.h"
-#include "vantrel/door/session_record.h"
 
 namespace vantrel {
 

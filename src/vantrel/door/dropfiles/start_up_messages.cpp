@@ -9,6 +9,7 @@
 #include "vantrel/door/door.h"
 #include "vantrel/door/error_log.h"
 #include "vantrel/door/failed_start.h"
+#include "vantrel/door/session_record.h"
 
 namespace vantrel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "vantrel/door/session_record.h"
+#include "vantrel/door/door_fwd.h"
 
 namespace vantrel {
 

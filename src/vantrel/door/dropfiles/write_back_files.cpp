@@ -5,6 +5,7 @@
 #include "vantrel/door/dropfiles/caller_log.h"
 #include "vantrel/door/dropfiles/pcboard_paths.h"
 #include "vantrel/door/dropfiles/userinfo_dat.h"
+#include "vantrel/door/session_record.h"
 
 namespace vantrel {
 

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-// The whole of Door, not its name only: a door's play(Door&) reads the session from it.
+// The whole of Door and of its session record, not their names only: a door's
+// play(Door&) reads the session from them.
 #include "vantrel/door/door.h"
 #include "vantrel/door/launch_options.h"
+#include "vantrel/door/session_record.h"
 
 // The door library: everything a door calls.
 namespace vantrel {

@@ -3,6 +3,7 @@
 #include "vantrel/base/number_text.h"
 #include "vantrel/base/text.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/session_record.h"
 
 namespace vantrel {
 

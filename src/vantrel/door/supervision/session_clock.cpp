@@ -4,6 +4,7 @@
 
 #include "vantrel/base/number_text.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/supervision/watchdogs.h"
 
 namespace vantrel {

@@ -10,6 +10,7 @@
 #include "vantrel/base/number_text.h"
 #include "vantrel/door/door.h"
 #include "vantrel/door/error_log.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/supervision/sysop_keys.h"
 #include "vantrel/door/supervision/watchdogs.h"
 

@@ -11,6 +11,7 @@
 #include "support/door_harness.h"
 #include "support/golden_screen.h"
 #include "support/screen_query.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/supervision/watchdogs.h"
 
 namespace vantrel {

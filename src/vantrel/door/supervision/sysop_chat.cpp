@@ -4,6 +4,7 @@
 #include "vantrel/base/date_time_text.h"
 #include "vantrel/base/number_text.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/supervision/status_line.h"
 #include "vantrel/door/supervision/sysop_keys.h"
 #include "vantrel/door/terminal/door_input.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "vantrel/door/door.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/supervision/door_exit.h"
 #include "vantrel/door/supervision/status_line.h"
 

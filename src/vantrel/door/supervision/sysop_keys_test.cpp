@@ -15,6 +15,7 @@
 #include "support/screen_query.h"
 #include "vantrel/base/text_file.h"
 #include "vantrel/door/dropfiles/door_startup.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/supervision/status_line.h"
 #include "vantrel/door/terminal/door_input.h"
 #include "vantrel/door/terminal/door_print.h"

@@ -1,4 +1,5 @@
 #include "vantrel/door/door.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/supervision/sysop_keys.h"
 #include "vantrel/door/terminal/door_print.h"
 

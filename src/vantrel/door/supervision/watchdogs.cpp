@@ -7,6 +7,7 @@
 #include "vantrel/base/text.h"
 #include "vantrel/door/door.h"
 #include "vantrel/door/door_pause.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/supervision/door_exit.h"
 #include "vantrel/door/supervision/status_line.h"
 #include "vantrel/door/terminal/door_print.h"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "support/door_harness.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/terminal/door_print.h"
 
 namespace vantrel {

@@ -12,6 +12,7 @@
 #include "vantrel/door/door.h"
 #include "vantrel/door/door_upcalls.h"
 #include "vantrel/door/error_log.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/terminal/door_print.h"
 
 namespace vantrel {

@@ -7,6 +7,7 @@
 #include "support/door_harness.h"
 #include "vantrel/base/text_file.h"
 #include "vantrel/door/error_log.h"
+#include "vantrel/door/session_record.h"
 
 namespace vantrel {
 namespace {

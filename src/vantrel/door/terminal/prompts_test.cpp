@@ -4,6 +4,7 @@
 
 #include "support/door_harness.h"
 #include "vantrel/base/text.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/terminal/door_print.h"
 
 namespace vantrel {

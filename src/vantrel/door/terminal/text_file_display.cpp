@@ -6,6 +6,7 @@
 #include "vantrel/door/door.h"
 #include "vantrel/door/door_pause.h"
 #include "vantrel/door/error_log.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/terminal/door_print.h"
 #include "vantrel/door/terminal/prompts.h"
 #include "vantrel/platform/system/clock.h"

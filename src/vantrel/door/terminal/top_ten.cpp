@@ -12,6 +12,7 @@
 #include "vantrel/base/text.h"
 #include "vantrel/base/text_file.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/terminal/door_input.h"
 #include "vantrel/door/terminal/door_print.h"
 #include "vantrel/door/terminal/prompts.h"

@@ -12,6 +12,7 @@
 #include "support/golden_screen.h"
 #include "vantrel/base/text.h"
 #include "vantrel/base/text_file.h"
+#include "vantrel/door/session_record.h"
 #include "vantrel/door/terminal/top_ten_list.h"
 
 namespace vantrel {
