@@ -16,6 +16,8 @@ DoorHarness::DoorHarness(double secondsSinceMidnight) : clock(secondsSinceMidnig
   char pattern[] = "/tmp/qzm-door-XXXXXX";
   directory = mkdtemp(pattern);
   if (chdir(directory.c_str()) != 0) std::abort();
+  // The reports the tests read name the program as qzm's do.
+  door.programName = "qzm";
   session.ansiMode = true;
   session.colourMode = true;
   session.localDisplay = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "vantrel/door/session_record.h"
+#include "vantrel/platform/system/board_report.h"
 
 namespace vantrel {
 
@@ -42,6 +43,7 @@ Door::Door(Clock& clock_in, SerialPort& serial_in, LocalScreen& screen_in,
   BuildConstantTexts(session);
   session.cursorRow = 1;
   session.cursorColumn = 1;
+  programName = BoardReportChannel::ProgramName();
 }
 
 Door::~Door() = default;

@@ -95,8 +95,8 @@ struct Door {
   std::unique_ptr<TextFileReader> configuration;
   // Why the door failed, one line each, "NAME: " and the text.
   std::vector<std::string> boardReport;
-  // The program's name in the board report.
-  std::string programName = "qzm";
+  // The program's name in the board report: the name it was started by.
+  std::string programName;
   // Takes each line of the report (without the name) as it is made, for the system log
   // and the board's log; empty in tests.
   std::function<void(const std::string& text)> reportToSysop;

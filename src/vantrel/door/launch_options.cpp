@@ -26,7 +26,7 @@ constexpr TransportOption kTransports[] = {
 LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments,
                                  const std::vector<DoorOption>& doorOptions) {
   LaunchOptions options;
-  CLI::App app("", "qzm");
+  CLI::App app;
   // The usage is the door's own text; Windows-style options stay off, so "/5" is the
   // door's interrupt-line switch and never an option.
   app.set_help_flag();

@@ -23,8 +23,8 @@ struct AttachCommand {
   std::string doorDirectory = ".";
   std::optional<std::string> node;
   std::string error;
-  // The door's program, as the listing's hint names it.
-  std::string programName = "qzm";
+  // The door's program, as the listing's hint names it (RunDoor gives its own).
+  std::string programName;
 };
 std::optional<AttachCommand> ParseAttachCommand(const std::vector<std::string>& args);
 // Lists the nodes, or attaches to the one asked for; gives the program's status.
@@ -36,6 +36,6 @@ inline constexpr char32_t kDetachKey = 0x1D;
 // Shows the node's console on the controlling terminal until the sysop detaches, the
 // door ends or drops this watcher. Gives the program's status; messages, saying which of
 // them it was, go to err under the program's name.
-int AttachToNode(const RunningNode& node, std::FILE* err, const std::string& programName = "qzm");
+int AttachToNode(const RunningNode& node, std::FILE* err, const std::string& programName);
 
 }  // namespace vantrel

@@ -521,7 +521,7 @@ TEST_F(ConsoleShareTest, ASocketPlantedByAnotherUserIsNeverBelieved) {
   RunningNode claimed = listed[0];
   claimed.description.node = "7";
   std::FILE* err = std::tmpfile();
-  EXPECT_EQ(AttachToNode(claimed, err), 1);
+  EXPECT_EQ(AttachToNode(claimed, err, "qzm"), 1);
   std::rewind(err);
   char said[200] = {};
   EXPECT_NE(std::fgets(said, sizeof said, err), nullptr);
