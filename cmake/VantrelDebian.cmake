@@ -4,7 +4,8 @@
 set(CPACK_DEBIAN_VANTREL_DEV_PACKAGE_NAME libvantrel-dev)
 set(CPACK_DEBIAN_VANTREL_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_VANTREL_DEV_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_DEBIAN_VANTREL_DEV_PACKAGE_DEPENDS "libncurses-dev")
+# libjs-jquery: the API reference's pages use the system's jQuery.
+set(CPACK_DEBIAN_VANTREL_DEV_PACKAGE_DEPENDS "libncurses-dev, libjs-jquery")
 set(CPACK_DEBIAN_VANTREL_DEV_PACKAGE_RECOMMENDS "cmake, pkg-config, g++")
 set(CPACK_DEBIAN_VANTREL_DEV_DESCRIPTION
   "library for bulletin board door games (development files)

@@ -77,6 +77,12 @@ for door in "$out/door/hello_caller" "$out/door/hello_caller_pc"; do
   (cd "$out/door/run" && "$door" DOOR.CFG --local-console off </dev/null) || status=$?
   [ "$status" -eq 1 ] || { echo "$door without a drop file ended with $status"; exit 1; }
 done
+# The API reference, its jQuery the system's.
+reference=$root/usr/share/doc/libvantrel-dev/reference
+grep -q 'vantrel::DoorPrint' "$reference/door__print_8h.html" ||
+  { echo "no API reference in $reference"; exit 1; }
+[ "$(readlink "$reference/jquery.js")" = ../../../javascript/jquery/jquery.js ] ||
+  { echo "the reference's jquery.js is not the system's: $(ls -l "$reference/jquery.js")"; exit 1; }
 dev_files=$(dpkg_in_root -L libvantrel-dev | while read -r f; do if [ -f "$root$f" ]; then echo "$f"; fi; done)
 dpkg_in_root -r libvantrel-dev
 files="$files $dev_files"
