@@ -27,7 +27,8 @@ set(VANTREL_COMPONENT vantrel_dev)
 set(VANTREL_PUBLIC_HEADERS
   base/date_time_text.h base/file_ops.h base/number_text.h base/record_file.h
   base/runtime_fault.h base/text.h base/text_file.h base/utf8_decoder.h
-  door/caller_keys.h door/door.h door/door_fwd.h door/door_pause.h door/error_log.h
+  door/caller_keys.h door/door.h door/door_fwd.h door/door_pause.h door/drop_file_kind.h
+  door/error_log.h
   door/event_pump.h
   door/launch_options.h door/session_record.h door/status_rows_record.h
   door/launch/run_door.h

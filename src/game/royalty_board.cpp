@@ -15,6 +15,7 @@
 #include "vantrel/base/text_file.h"
 #include "vantrel/base/write_access.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/dropfiles/door_startup.h"
 #include "vantrel/door/error_log.h"
 #include "vantrel/door/session_record.h"

@@ -15,6 +15,7 @@
 #include "vantrel/base/runtime_fault.h"
 #include "vantrel/base/text.h"
 #include "vantrel/base/text_file.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/session_record.h"
 
 namespace qzm {

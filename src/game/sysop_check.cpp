@@ -18,6 +18,7 @@
 #include "vantrel/base/runtime_fault.h"
 #include "vantrel/base/write_access.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/dropfiles/door_startup.h"
 #include "vantrel/door/dropfiles/pcboard_paths.h"
 #include "vantrel/door/dropfiles/userinfo_dat.h"

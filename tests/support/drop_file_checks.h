@@ -9,6 +9,7 @@
 
 #include "support/door_harness.h"
 #include "vantrel/base/number_text.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/session_record.h"
 
 namespace vantrel::test {

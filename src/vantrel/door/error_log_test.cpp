@@ -6,6 +6,7 @@
 
 #include "support/door_harness.h"
 #include "vantrel/base/text_file.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/session_record.h"
 #include "vantrel/platform/console/banner_font.h"
 

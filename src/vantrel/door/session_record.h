@@ -9,19 +9,9 @@
 
 namespace vantrel {
 
-// The drop-file formats a door reads, and writes back in the same format.
-enum class DropFileKind {
-  None,
-  DoorSys,
-  CallInfoBbs,
-  DorInfoDef,
-  PcboardSys,
-  UsersSys,
-  SfdoorsDat,
-  ChainTxt,
-  UserinfoDat,
-  Door32Sys,
-};
+// The drop-file format the session was started from; its values are in
+// "vantrel/door/drop_file_kind.h", so that a new format rebuilds only what names one.
+enum class DropFileKind;
 
 // The session record (Door::session), its fields in groups by what they are about.
 struct SessionRecord {
@@ -121,7 +111,7 @@ struct SessionRecord {
 
   // Drop-file bookkeeping
 
-  DropFileKind dropFileKind = DropFileKind::None;
+  DropFileKind dropFileKind{};  // DropFileKind::None
   std::string pcbDatPath;
   std::string usersFilePath;
   std::string callerLogPath;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vantrel/door/door.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/dropfiles/door32_sys.h"
 #include "vantrel/door/dropfiles/drop_file_io.h"
 #include "vantrel/door/dropfiles/start_up_messages.h"

@@ -8,6 +8,7 @@
 #include "vantrel/base/text_file.h"
 #include "vantrel/door/door.h"
 #include "vantrel/door/door_pause.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/dropfiles/callinfo_bbs.h"
 #include "vantrel/door/dropfiles/chain_txt.h"
 #include "vantrel/door/dropfiles/door32_sys_file.h"

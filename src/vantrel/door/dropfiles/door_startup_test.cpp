@@ -11,6 +11,7 @@
 #include "support/screen_query.h"
 #include "vantrel/base/text.h"
 #include "vantrel/base/text_file.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/session_record.h"
 
 namespace vantrel {

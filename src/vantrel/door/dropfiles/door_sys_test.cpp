@@ -16,6 +16,7 @@
 #include "vantrel/base/runtime_fault.h"
 #include "vantrel/base/text.h"
 #include "vantrel/base/text_file.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/dropfiles/door_startup.h"
 
 namespace vantrel {

@@ -8,6 +8,7 @@
 #include "support/drop_file_checks.h"
 #include "vantrel/base/runtime_fault.h"
 #include "vantrel/base/text_file.h"
+#include "vantrel/door/drop_file_kind.h"
 
 namespace vantrel {
 namespace {

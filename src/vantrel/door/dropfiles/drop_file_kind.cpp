@@ -1,3 +1,5 @@
+#include "vantrel/door/drop_file_kind.h"
+
 #include <string>
 
 #include "vantrel/base/text.h"

@@ -4,6 +4,7 @@
 
 #include "vantrel/base/text.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/dropfiles/start_up_messages.h"
 #include "vantrel/door/session_record.h"
 

@@ -9,6 +9,7 @@
 #include "vantrel/base/runtime_fault.h"
 #include "vantrel/base/text_file.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/dropfiles/caller_log.h"
 #include "vantrel/door/dropfiles/pcboard_dat.h"
 #include "vantrel/door/dropfiles/pcboard_paths.h"

@@ -18,6 +18,7 @@
 #include "support/session_fields.h"
 #include "vantrel/base/text.h"
 #include "vantrel/base/text_file.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/dropfiles/door_startup.h"
 #include "vantrel/door/supervision/door_exit.h"
 #include "vantrel/door/supervision/status_line.h"

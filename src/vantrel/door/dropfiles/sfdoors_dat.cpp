@@ -6,6 +6,7 @@
 #include "vantrel/base/text.h"
 #include "vantrel/base/text_file.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/dropfiles/drop_file_io.h"
 
 namespace vantrel {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/drop_file_checks.h"
+#include "vantrel/door/drop_file_kind.h"
 
 namespace vantrel {
 namespace {

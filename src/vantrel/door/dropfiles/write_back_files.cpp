@@ -2,6 +2,7 @@
 
 #include "vantrel/base/file_lookup.h"
 #include "vantrel/door/door.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/dropfiles/caller_log.h"
 #include "vantrel/door/dropfiles/pcboard_paths.h"
 #include "vantrel/door/dropfiles/userinfo_dat.h"

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-// The whole of Door and of its session record, not their names only: a door's
-// play(Door&) reads the session from them.
+// The whole of Door and of its session record (with the drop-file formats it names), not
+// their names only: a door's play(Door&) reads the session from them.
 #include "vantrel/door/door.h"
+#include "vantrel/door/drop_file_kind.h"
 #include "vantrel/door/launch_options.h"
 #include "vantrel/door/session_record.h"
 
