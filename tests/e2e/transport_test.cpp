@@ -28,7 +28,9 @@ constexpr double kTestSeconds = 20;
 constexpr auto kHangUpLimit = std::chrono::milliseconds(200);
 
 enum class Way { StdioOnPty, InheritedSocket, ConnectTcp, UnixSocket };
-enum class HangUp { Sighup, Sigterm, EndOfFile };
+// KeyThenEndOfFile: the caller answers and is gone before the door has drawn the
+// reply, so the reply meets a line that has ended.
+enum class HangUp { Sighup, Sigterm, EndOfFile, KeyThenEndOfFile };
 
 // The file as the door must write it back: line 9 carries the minutes remaining, the
 // rest is the board's own, line ends included.
@@ -164,6 +166,10 @@ TEST_P(HangUpTest, PlaysAndHangsUpWithTheDropFileWrittenBackAtOnce) {
     case HangUp::EndOfFile:
       line_->HangUp();
       break;
+    case HangUp::KeyThenEndOfFile:
+      line_->Type("1");
+      line_->HangUp();
+      break;
   }
   ASSERT_NO_FATAL_FAILURE(ExpectExit(0));
   const auto took = std::chrono::steady_clock::now() - hungUp;
@@ -176,11 +182,12 @@ std::string CaseName(const testing::TestParamInfo<HangUpCase>& info) {
   return info.param.name;
 }
 
-// Each way the board hands the caller over, hung up in each of the three ways.
+// Each way the board hands the caller over, hung up in each of the four ways.
 testing::internal::ParamGenerator<HangUpCase> HangUpsOf(Way way) {
   return testing::Values(HangUpCase{way, HangUp::Sighup, "Sighup"},
                          HangUpCase{way, HangUp::Sigterm, "Sigterm"},
-                         HangUpCase{way, HangUp::EndOfFile, "EndOfFile"});
+                         HangUpCase{way, HangUp::EndOfFile, "EndOfFile"},
+                         HangUpCase{way, HangUp::KeyThenEndOfFile, "KeyThenEndOfFile"});
 }
 
 INSTANTIATE_TEST_SUITE_P(StdioOnPty, HangUpTest, HangUpsOf(Way::StdioOnPty), CaseName);

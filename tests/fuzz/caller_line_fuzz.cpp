@@ -35,6 +35,7 @@ class TappedLine : public vantrel::SerialPort {
   void SerialClose() override { line_.SerialClose(); }
   void SerialFlush() override { line_.SerialFlush(); }
   bool SerialWaiting() override { return line_.SerialWaiting(); }
+  bool InputHeld() override { return line_.InputHeld(); }
   uint8_t SerialReadByte() override {
     const uint8_t byte = line_.SerialReadByte();
     tapped_.push_back(static_cast<char>(byte));

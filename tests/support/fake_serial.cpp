@@ -56,16 +56,7 @@ bool FakeSerial::SerialCarrierLost() {
   if (!open_) return false;
   // The carrier look reads the line, as the real backends' look does.
   Drain();
-  if (looksToArrival_ > 0 && --looksToArrival_ == 0) {
-    buffered_.insert(buffered_.end(), duringCarrierLook_.begin(), duringCarrierLook_.end());
-    duringCarrierLook_.clear();
-  }
   return !CarrierUp();
-}
-
-void FakeSerial::ArriveDuringCarrierLook(std::string_view bytes, int look) {
-  duringCarrierLook_.append(bytes);
-  looksToArrival_ = look;
 }
 
 void FakeSerial::SerialSetDtr(bool on) {

@@ -24,6 +24,10 @@ class FakeSerial : public SerialPort {
   bool SerialWaiting() override;
   uint8_t SerialReadByte() override;
   bool SerialCarrierLost() override;
+  // As the real backends: what the buffer holds, and a carrier that shows without a
+  // read (as a carrier-detect line does), with no look at the line.
+  bool CarrierKnownLost() override { return open_ && !CarrierUp(); }
+  bool InputHeld() override { return open_ && !buffered_.empty(); }
   void SerialSetDtr(bool on) override;
   void SerialSendText(std::string_view text) override;
   bool IsOpen() const override { return open_; }
@@ -35,9 +39,6 @@ class FakeSerial : public SerialPort {
   // Bytes the caller types, available from the given moment (default: now).
   void Type(std::string_view bytes, std::optional<Instant> at = std::nullopt);
   void DropCarrier(std::optional<Instant> at = std::nullopt);
-  // Bytes that arrive just as a later carrier look (1: the next one) reads the line,
-  // so that look is what moves them into the buffer.
-  void ArriveDuringCarrierLook(std::string_view bytes, int look = 1);
 
   // Everything sent since the last call.
   std::string TakeSent();
@@ -60,8 +61,6 @@ class FakeSerial : public SerialPort {
   };
   std::deque<Pending> incoming_;
   std::deque<uint8_t> buffered_;
-  std::string duringCarrierLook_;
-  int looksToArrival_ = 0;
 
   std::optional<Instant> carrierDropAt_;
   std::string sent_;

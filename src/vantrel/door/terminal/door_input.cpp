@@ -36,6 +36,10 @@ struct InputCall {
   int background;
   double start;  // time of day the call began, or the session was last given back
   uint64_t resumptions = 0;
+  // The first pass reads only bytes the port holds: the wait after it wakes at once for
+  // any still in the line, so a look of its own would only repeat the wait's answer.
+  // Every later pass looks at the line.
+  bool lookAtLine = false;
 };
 
 enum class Outcome { Nothing, Handled, Finished };
@@ -221,10 +225,10 @@ bool TimedOut(InputCall& call) {
 void WaitForSomething(InputCall& call) {
   Door& door = call.door;
   SessionRecord& s = door.session;
-  // A line that went after this pass's carrier check has no descriptor to wake on. The
-  // carrier look reads the line into the port's buffer, so the buffer is looked at
-  // after it: a byte the look took in must not wait for the next time-out.
-  if (!s.localMode && (door.serial.SerialCarrierLost() || door.serial.SerialWaiting())) return;
+  // A line this pass's read found gone has no descriptor to wake on, and bytes the read
+  // took into the port's buffer no longer make it readable: what the port already
+  // knows ends the pass at once, without asking the line again.
+  if (!s.localMode && (door.serial.CarrierKnownLost() || door.serial.InputHeld())) return;
   // A hang-up asked for after this pass's event pump looked would otherwise wait for
   // the next time-out or tick: the pump acts on it at the next pass.
   const EventPump& events = door.events;
@@ -278,13 +282,15 @@ std::string DoorInput(Door& door, int maxLength, float timeout, int foreground,
       call.resumptions = door.events.Resumptions();
       call.start = door.clock.SecondsSinceMidnight();
     }
-    if (!s.localMode && door.serial.SerialCarrierLost()) HandleCarrierLoss(door);
+    if (!s.localMode && door.serial.CarrierKnownLost()) HandleCarrierLoss(door);
     CheckInactivity(door, s.activityTimer);
 
     bool found = false;
-    if (!s.localMode) {
+    if (!s.localMode && (call.lookAtLine || door.serial.InputHeld())) {
       Outcome outcome = HandleSerialByte(call, door.serial.SerialReadByte());
       if (outcome == Outcome::Finished) return s.lastInput;
+      // The read is the look at the line that meets a hang-up.
+      if (outcome == Outcome::Nothing && door.serial.CarrierKnownLost()) HandleCarrierLoss(door);
       found = outcome == Outcome::Handled;
     }
     bool trappedWaiting = false;
@@ -297,6 +303,7 @@ std::string DoorInput(Door& door, int maxLength, float timeout, int foreground,
       return s.lastInput;
     }
     if (!found && !trappedWaiting) WaitForSomething(call);
+    call.lookAtLine = true;
   }
 } catch (const RuntimeFault& fault) {
   HandleTrappedFault(door, TrapModule::LibraryCore, fault);

@@ -115,11 +115,14 @@ TEST(DoorInput, OnlyBytes31To127AreTypedCharacters) {
     for (Side side : {Side::Caller, Side::Sysop}) {
       SCOPED_TRACE(SideName(side));
       DoorHarness h;
+      const Instant start = h.clock.Now();
       TypeOn(h, side, std::string(1, c.byte) + "\r");
       Input(h, 0, 0, 7, 0);
       EXPECT_EQ(h.session.lastInput, c.typed ? std::string(1, c.byte) : "");
-      // A NUL from the line reads like "nothing waiting"; the CR behind it is not held up.
-      EXPECT_EQ(h.clock.WaitCount(), 0);
+      // A NUL from the line reads like "nothing waiting"; the CR behind it is not held
+      // up. The caller's bytes may take the one wait that finds them there.
+      EXPECT_LE(h.clock.WaitCount(), side == Side::Caller ? 1 : 0);
+      EXPECT_EQ(h.clock.Now(), start);
     }
   }
 }
@@ -153,13 +156,15 @@ TEST(DoorInput, EveryLineEndIsOneEnterAcrossCalls) {
   }
 }
 
-TEST(DoorInput, AByteTheCarrierLookTookInIsAnsweredAtOnce) {
+TEST(DoorInput, AByteTheReadTookInIsAnsweredAtOnce) {
   DoorHarness h;
   const Instant start = h.clock.Now();
-  // The key arrives as the wait's last look at the carrier reads the line (the pass's
-  // own check is the first look): the descriptor no longer shows it, only the port's
-  // buffer holds it.
-  h.serial.ArriveDuringCarrierLook("7", 2);
+  // The read that finds the NUL takes the key behind it into the port's buffer too: the
+  // descriptor no longer shows it, only the buffer holds it.
+  h.serial.Type(
+      std::string("\0"
+                  "7",
+                  2));
   Input(h, 1, 30, 7, 0);
   EXPECT_EQ(h.session.lastInput, "7");
   EXPECT_EQ(h.clock.Now(), start) << "the key waited for the time-out";

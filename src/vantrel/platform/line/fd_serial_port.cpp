@@ -12,24 +12,32 @@ namespace vantrel {
 void FdSerialPort::Drain() {
   if (!open_ || hungUp_ || inFd_ < 0) return;
   while (HasRoomToRead()) {
-    pollfd p{inFd_, POLLIN, 0};
-    int n = ::poll(&p, 1, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    if (p.revents & POLLIN) {
-      uint8_t buffer[kReadSize];
-      ssize_t got = ::read(inFd_, buffer, sizeof buffer);
-      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (got <= 0) {
-        MarkHungUp();
+    // A descriptor that never blocks is read without asking first: no bytes is EAGAIN,
+    // and a line that went reads as 0 or an error, as a poll's POLLHUP would say.
+    if (!inputNonBlocking_) {
+      pollfd p{inFd_, POLLIN, 0};
+      int n = ::poll(&p, 1, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      if (!(p.revents & POLLIN)) {
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) MarkHungUp();
         return;
       }
-      received_.insert(received_.end(), buffer, buffer + got);
-      if (static_cast<size_t>(got) < sizeof buffer) return;
+    }
+    uint8_t buffer[kReadSize];
+    ssize_t got = ::read(inFd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Readiness that was gone by the read: look again, as before the read.
+      if (inputNonBlocking_) return;
       continue;
     }
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) MarkHungUp();
-    return;
+    if (got <= 0) {
+      MarkHungUp();
+      return;
+    }
+    received_.insert(received_.end(), buffer, buffer + got);
+    if (static_cast<size_t>(got) < sizeof buffer) return;
   }
 }
 
@@ -42,8 +50,10 @@ void FdSerialPort::SerialFlush() {
 bool FdSerialPort::SerialWaiting() {
   if (!open_) return false;
   FlushOutput();
+  // The look just made is the carrier look too: a second one would find only what
+  // came in the last microseconds, which the next look or wait finds as well.
   Drain();
-  if (SerialCarrierLost()) {
+  if (hungUp_ || !ModemCarrierUp()) {
     RaiseCarrierLostSignal();
     return false;
   }
@@ -89,7 +99,10 @@ void FdSerialPort::FlushOutput() {
 }
 
 void FdSerialPort::Send(std::string_view text) {
-  if (!CarrierDetect()) {
+  // No look at the line first: a line that went fails the write (EIO, EPIPE), and one
+  // that has only been closed by the caller (a TCP FIN) reads as ended at the next look
+  // or wait, before the door asks anything of the caller.
+  if (hungUp_ || !ModemCarrierUp()) {
     RaiseCarrierLostSignal();
     return;
   }

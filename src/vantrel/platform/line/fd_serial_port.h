@@ -17,6 +17,8 @@ class FdSerialPort : public SerialPort {
   bool SerialWaiting() override;
   uint8_t SerialReadByte() override;
   bool SerialCarrierLost() override;
+  bool CarrierKnownLost() override { return open_ && (hungUp_ || !ModemCarrierUp()); }
+  bool InputHeld() override { return open_ && !received_.empty(); }
   void SerialSendText(std::string_view text) override;
   // None while the buffer is full: the line's bytes wait until the door reads, and a
   // wait must not wake for them over and over meanwhile.
@@ -30,12 +32,15 @@ class FdSerialPort : public SerialPort {
   // Moves what the line has into the buffer without waiting, as far as the budget goes;
   // notices a hang-up.
   void Drain();
-  // Whether the carrier-detect line is up, for backends that can see it. Without one,
-  // the carrier is the line not having hung up, which only a look at the line tells.
-  virtual bool CarrierDetect() {
+  // Whether the carrier is there, looked at now: the carrier-detect line where the
+  // backend has one, and the line not having hung up, which only a look at it tells.
+  bool CarrierDetect() {
+    if (hungUp_ || !ModemCarrierUp()) return false;
     Drain();
     return !hungUp_;
   }
+  // Whether the carrier-detect line is up; true for a line that has none.
+  virtual bool ModemCarrierUp() { return true; }
   void MarkHungUp() { hungUp_ = true; }
   // Sends what a hold kept back.
   void FlushOutput();
@@ -46,6 +51,8 @@ class FdSerialPort : public SerialPort {
 
   int inFd_ = -1;
   int outFd_ = -1;
+  // Set by the backend when inFd_ never blocks: a read then tells all a poll would.
+  bool inputNonBlocking_ = false;
   bool open_ = false;
   bool hungUp_ = false;
   std::deque<uint8_t> received_;

@@ -44,6 +44,14 @@ class SerialPort {
   virtual uint8_t SerialReadByte() = 0;
   // Whether the carrier is gone, looked at now; false for a line that is not open.
   virtual bool SerialCarrierLost() = 0;
+  // Whether the carrier is gone as far as the port knows without reading the line: a
+  // hang-up an earlier read, wait or send already met, or a carrier-detect line that is
+  // down. A hang-up not met yet makes ReadableFd readable, so the next wait wakes and
+  // the read after it finds the hang-up. A backend that cannot tell looks at the line.
+  virtual bool CarrierKnownLost() { return SerialCarrierLost(); }
+  // Whether received bytes are held already, so that reading needs no look at the line
+  // and a wait must not come first. A backend that cannot tell looks at the line.
+  virtual bool InputHeld() { return SerialWaiting(); }
   // Raises or drops DTR; dropping it hangs the caller up.
   virtual void SerialSetDtr(bool on) = 0;
   // Sends the text, or keeps it for the write that ends a hold.

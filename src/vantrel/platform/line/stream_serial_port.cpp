@@ -66,6 +66,10 @@ void StreamSerialPort::TakeLine() {
   savedInFlags_ = ::fcntl(connectionIn_, F_GETFL);
   savedOutFlags_ = ::fcntl(connectionOut_, F_GETFL);
   if (savedOutFlags_ != -1) ::fcntl(connectionOut_, F_SETFL, savedOutFlags_ | O_NONBLOCK);
+  // A socket is one open file both ways, so its input is now non-blocking too. Input of
+  // its own (a pipe, a terminal) is left as the board set it and is asked before reads.
+  const int inFlags = ::fcntl(connectionIn_, F_GETFL);
+  inputNonBlocking_ = inFlags != -1 && (inFlags & O_NONBLOCK) != 0;
 
   std::array<LineRestore, 2> restores;
   restores[0] = {.fd = connectionOut_, .flags = savedOutFlags_};
@@ -82,6 +86,7 @@ void StreamSerialPort::GiveLineBack() {
   // Output and input may share one open file, so the input's flags go back last.
   if (savedOutFlags_ != -1) ::fcntl(connectionOut_, F_SETFL, savedOutFlags_);
   if (savedInFlags_ != -1) ::fcntl(connectionIn_, F_SETFL, savedInFlags_);
+  inputNonBlocking_ = false;
   // Output the caller has not taken yet is not waited for.
   if (savedMode_) ::tcsetattr(connectionIn_, TCSANOW, &*savedMode_);
   savedMode_.reset();

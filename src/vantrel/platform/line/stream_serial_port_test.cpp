@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
@@ -171,11 +172,60 @@ TEST_F(StreamSerialPortTest, EveryKindOfHangUpIsALostCarrier) {
   }
 }
 
+// A TCP caller who closed the connection still takes a write (the peer answers it with
+// a reset later): the send says nothing, and the next look finds the line gone.
+TEST(StreamSerialPortOnTcp, AClosedConnectionIsFoundGoneByTheNextLookAfterASend) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int caller = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(::connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int door = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  ASSERT_GE(door, 0);
+  ::close(listener);
+  auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
+
+  StreamSerialPort port(door, door);
+  port.SerialOpen({.port = 1});
+  ASSERT_EQ(::write(caller, "1", 1), 1);
+  ::close(caller);
+  // The end of file has arrived behind the key; nothing has read it yet.
+  pollfd p{door, POLLIN | POLLRDHUP, 0};
+  ASSERT_EQ(::poll(&p, 1, 1000), 1);
+  ASSERT_TRUE(p.revents & POLLRDHUP);
+  EXPECT_FALSE(port.CarrierKnownLost());
+  port.SerialSendText("Right!");
+  EXPECT_TRUE(port.SerialWaiting());
+  EXPECT_EQ(port.SerialReadByte(), '1');
+  EXPECT_FALSE(port.SerialWaiting());
+  EXPECT_TRUE(port.CarrierKnownLost());
+  EXPECT_TRUE(port.SerialCarrierLost());
+  EXPECT_EQ(port.ReadableFd(), -1);
+  port.SerialSendText("anyone there?");
+  EXPECT_TRUE(port.TakeCarrierLostSignal());
+  port.SerialClose();
+  ::close(door);
+  std::signal(SIGPIPE, oldPipe);
+}
+
+// Input of its own stays as the board left it, blocking: looking at a quiet pipe must
+// not wait for it.
 TEST(StreamSerialPortOnPipes, EndOfInputIsALostCarrier) {
   int in[2];
   ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
   StreamSerialPort port(in[0], STDERR_FILENO);
   port.SerialOpen({.port = 1});
+  EXPECT_FALSE(port.SerialWaiting());
+  EXPECT_FALSE(port.SerialCarrierLost());
+  ASSERT_EQ(::write(in[1], "k", 1), 1);
+  EXPECT_TRUE(port.SerialWaiting());
+  EXPECT_EQ(port.SerialReadByte(), 'k');
   ::close(in[1]);
   EXPECT_TRUE(port.SerialCarrierLost());
   port.SerialClose();

@@ -55,9 +55,14 @@ void TransportPort::SerialFlush() {
 void TransportPort::Pull() {
   // The layers only ever shrink what they are given, so taking no more than the
   // backend's budget keeps the decoded bytes within it too.
+  // One look at the line, then the bytes it took in: a look for each byte would cost
+  // a read of the line per key.
   std::string raw;
-  while (raw.size() < kInputBudget && line_->SerialWaiting())
-    raw.push_back(static_cast<char>(line_->SerialReadByte()));
+  if (line_->SerialWaiting()) {
+    do {
+      raw.push_back(static_cast<char>(line_->SerialReadByte()));
+    } while (raw.size() < kInputBudget && line_->InputHeld());
+  }
   TakeLineSignal();
   if (raw.empty()) return;
   if (layers_.telnetInput) raw = telnet_.Feed(raw);

@@ -47,6 +47,11 @@ class TransportPort : public SerialPort {
   bool SerialWaiting() override;
   uint8_t SerialReadByte() override;
   bool SerialCarrierLost() override;
+  bool CarrierKnownLost() override { return line_->CarrierKnownLost(); }
+  // Decoded bytes not read yet, or bytes the backend holds for the layers.
+  bool InputHeld() override {
+    return (Filtering() && decodedAt_ < decoded_.size()) || line_->InputHeld();
+  }
   void SerialSetDtr(bool on) override;
   void SerialSendText(std::string_view text) override;
   int ReadableFd() const override;

@@ -51,6 +51,7 @@ void TtySerialPort::SerialOpen(const SerialSettings& settings) {
     return;
   }
   inFd_ = outFd_ = fd;
+  inputNonBlocking_ = true;  // opened so, and it stays so
   ::tcgetattr(fd, &saved_);
   haveModemLines_ = ::ioctl(fd, TIOCMGET, &savedModemLines_) == 0;
 
@@ -77,6 +78,7 @@ void TtySerialPort::SerialClose() {
     ::close(inFd_);
   }
   inFd_ = outFd_ = -1;
+  inputNonBlocking_ = false;
   open_ = false;
   // Keys already taken off the line stay for the next read: the door closes and
   // re-opens the line while a caller is quiet, and a key typed just then must count.
@@ -94,14 +96,10 @@ void TtySerialPort::SerialSetDtr(bool on) {
   }
 }
 
-bool TtySerialPort::CarrierDetect() {
-  if (hungUp_) return false;
+bool TtySerialPort::ModemCarrierUp() {
   int lines = 0;
-  if (haveModemLines_ && ::ioctl(inFd_, TIOCMGET, &lines) == 0) {
-    if (!(lines & TIOCM_CD)) return false;
-  }
-  Drain();
-  return !hungUp_;
+  return !haveModemLines_ || inFd_ < 0 || ::ioctl(inFd_, TIOCMGET, &lines) != 0 ||
+         (lines & TIOCM_CD) != 0;
 }
 
 }  // namespace vantrel

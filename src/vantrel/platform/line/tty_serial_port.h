@@ -24,7 +24,7 @@ class TtySerialPort : public FdSerialPort {
   static std::string DeviceForPort(int port);
 
  protected:
-  bool CarrierDetect() override;
+  bool ModemCarrierUp() override;
 
  private:
   std::optional<std::string> devicePath_;
