@@ -8,21 +8,18 @@
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
 #include "support/golden_screen.h"
+#include "support/screen_query.h"
 #include "support/scripted_random.h"
 #include "vantrel/door/session_record.h"
 
 namespace qzm {
 
+using vantrel::test::Occurrences;
+
 using namespace vantrel;
 namespace {
 
 using test::ScriptedRandom;
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 TEST(ShuffleQuestionOrderTest, EachPositionExchangedWithOneDrawnFromTheWholeRange) {
   struct Case {
@@ -106,9 +103,9 @@ TEST_F(CategoryMenuTest, OtherKeysAndTheTimeOutAskAgainAndRedrawStartsOver) {
   EXPECT_EQ(game.firstRecord, 751);
   EXPECT_EQ(game.lastRecord, 1750);
   const std::string sent = h.serial.Sent();
-  EXPECT_EQ(Count(sent, "Select one [ 1-8"), 5u);
-  EXPECT_EQ(Count(sent, "Please select one trivia category."), 2u);
-  EXPECT_EQ(Count(sent, h.session.clearScreenSeq), 2u);
+  EXPECT_EQ(Occurrences(sent, "Select one [ 1-8"), 5);
+  EXPECT_EQ(Occurrences(sent, "Please select one trivia category."), 2);
+  EXPECT_EQ(Occurrences(sent, h.session.clearScreenSeq), 2);
 }
 
 TEST_F(CategoryMenuTest, QuitEndsTheSessionWithTheGoodbye) {

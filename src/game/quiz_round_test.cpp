@@ -14,22 +14,19 @@
 #include "support/door_harness.h"
 #include "support/game_fixture.h"
 #include "support/golden_screen.h"
+#include "support/screen_query.h"
 #include "support/scripted_random.h"
 #include "vantrel/base/text.h"
 #include "vantrel/door/session_record.h"
 
 namespace qzm {
 
+using vantrel::test::Occurrences;
+
 using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 std::vector<std::string> Keys(size_t count, const std::string& key) {
   return std::vector<std::string>(count, key);
@@ -179,8 +176,8 @@ TEST(QuizRoundTest, RedrawRepaintsTheScreenWithTheSameQuestionAndCounts) {
   ASSERT_EQ(plain.Play({"1"}), test::kStoppedWhenIdle);
   ASSERT_EQ(redrawn.Play({"1", "R"}), test::kStoppedWhenIdle);
 
-  EXPECT_EQ(Count(plain.h.serial.Sent(), " Question # : "), 1u);
-  EXPECT_EQ(Count(redrawn.h.serial.Sent(), " Question # : "), 2u);
+  EXPECT_EQ(Occurrences(plain.h.serial.Sent(), " Question # : "), 1);
+  EXPECT_EQ(Occurrences(redrawn.h.serial.Sent(), " Question # : "), 2);
   EXPECT_EQ(redrawn.game.tally.questionsAnswered, 1);
   // Everything but the judgement (gone with the old screen) and the prompt's row
   // (where the hidden echo of the first guess stays) is as it was.
@@ -208,7 +205,7 @@ TEST(QuizRoundTest, HowTheRoundEnds) {
     std::optional<int> status;  // nothing: PlayRound returned
     size_t stored;
     bool standings;
-    size_t enterPrompts;
+    int enterPrompts;
   } cases[] = {
       {"the set number answered", 10, 12, with(Keys(10, "1"), {"\r", "\r"}), 0, 1, true, 2},
       {"the range ends with the last answer", 10, 10, Keys(10, "1"), std::nullopt, 0, false, 0},
@@ -225,7 +222,7 @@ TEST(QuizRoundTest, HowTheRoundEnds) {
     EXPECT_EQ(round.Play(c.keys), c.status);
     EXPECT_EQ(round.Stored().size(), c.stored);
     EXPECT_EQ(fs::exists(round.game.settings.bulletinPath), c.standings);
-    EXPECT_EQ(Count(round.h.serial.Sent(), "> to Continue"), c.enterPrompts);
+    EXPECT_EQ(Occurrences(round.h.serial.Sent(), "> to Continue"), c.enterPrompts);
   }
 }
 

@@ -11,22 +11,19 @@
 #include "game/score_file.h"
 #include "records/score_store.h"
 #include "support/door_harness.h"
+#include "support/screen_query.h"
 #include "vantrel/base/runtime_fault.h"
 #include "vantrel/base/text_file.h"
 #include "vantrel/door/session_record.h"
 
 namespace qzm {
 
+using vantrel::test::Occurrences;
+
 using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;
-
-int Occurrences(const std::string& text, std::string_view part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 TEST(SortStandingsTest, HighestFirstWithEqualPointsWhereTheProcedureLeavesThem) {
   struct Case {

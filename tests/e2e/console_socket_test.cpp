@@ -14,20 +14,17 @@
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
 #include "e2e/session_steps.h"
+#include "support/screen_query.h"
 #include "vantrel/platform/share/node_sockets.h"
 
 namespace qzm::test {
+
+using vantrel::test::Occurrences;
 
 using namespace vantrel;
 namespace {
 
 namespace fs = std::filesystem;
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 struct Node {
   std::unique_ptr<CallerLine> line;
@@ -73,9 +70,9 @@ TEST(ConsoleSocketTest, TwentyStartsBesideANodeStuckOnACallerWhoStoppedReading) 
   for (int attempt = 0; attempt < 3; ++attempt) {
     listing = RunTool({QZM_BINARY, "--attach", directory.Path()}, deadline);
     ASSERT_TRUE(listing.has_value());
-    if (Count(*listing, std::string("3     ") + kCallerName) == 21u) break;
+    if (Occurrences(*listing, std::string("3     ") + kCallerName) == 21) break;
   }
-  EXPECT_EQ(Count(*listing, std::string("3     ") + kCallerName), 21u) << *listing;
+  EXPECT_EQ(Occurrences(*listing, std::string("3     ") + kCallerName), 21) << *listing;
   EXPECT_EQ(directory.Exists("VANTRL.ERR"), false) << directory.Read("VANTRL.ERR");
 
   for (Node& node : nodes) node.line->Type("q");

@@ -18,10 +18,13 @@
 #include "e2e/door_directory.h"
 #include "e2e/door_process.h"
 #include "e2e/session_steps.h"
+#include "support/screen_query.h"
 #include "vantrel/base/text.h"
 #include "vantrel/base/text_file.h"
 
 namespace qzm::test {
+
+using vantrel::test::Occurrences;
 
 using namespace vantrel;
 namespace {
@@ -33,12 +36,6 @@ int NumberAt(const CallerScreen& screen, int row, int column) {
   const std::string text = screen.RowText(row, column);
   const size_t digits = text.find_first_not_of("0123456789");
   return digits == 0 ? -1 : std::stoi(text.substr(0, digits));
-}
-
-int Occurrences(const std::string& text, std::string_view part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
 }
 
 class RemoteSessionTest : public testing::Test {

@@ -46,4 +46,11 @@ std::string TrimmedScreenText(const LocalScreen& screen) {
   return text;
 }
 
+int Occurrences(std::string_view text, std::string_view part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
 }  // namespace vantrel::test

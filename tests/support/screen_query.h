@@ -1,6 +1,6 @@
 #pragma once
 // Reading a screen back in tests: where a text shows, whether rows are blank, the cells of
-// a band of rows, the whole text.
+// a band of rows, the whole text; and how often a text occurs in what the door sent.
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -28,5 +28,8 @@ std::vector<ScreenCell> ScreenCells(const LocalScreen& screen, int firstRow = 1,
 // The text of every row, joined by line ends; trimmed drops each row's outer blanks.
 std::string ScreenText(const LocalScreen& screen);
 std::string TrimmedScreenText(const LocalScreen& screen);
+// How many times part occurs in text, overlaps counted: a prompt in the bytes the door
+// sent, a caller's name in a listing.
+int Occurrences(std::string_view text, std::string_view part);
 
 }  // namespace vantrel::test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/door_harness.h"
+#include "support/screen_query.h"
 #include "vantrel/base/text_file.h"
 #include "vantrel/door/session_record.h"
 #include "vantrel/door/terminal/door_print.h"
@@ -19,12 +20,6 @@ using test::DoorHarness;
 
 const std::string E = "\x1B";
 const std::string kNul(1, '\0');
-
-int Occurrences(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 std::vector<std::string> NumberedLines(int count) {
   std::vector<std::string> lines;
@@ -50,8 +45,8 @@ TEST_F(ShowTextFileTest, EmptyFileClearsTheScreenAndPausesOnlyWhenAsked) {
   h.serial.Type("\r");
   std::string sent = Show({}, 1);
   EXPECT_TRUE(sent.starts_with(clear + "\r\n" + E + "[23;1f"));
-  EXPECT_EQ(Occurrences(sent, "> to Continue"), 1);
-  EXPECT_EQ(Occurrences(sent, "> to Exit"), 0);
+  EXPECT_EQ(test::Occurrences(sent, "> to Continue"), 1);
+  EXPECT_EQ(test::Occurrences(sent, "> to Exit"), 0);
   EXPECT_FALSE(h.serial.SerialWaiting());
 }
 
@@ -64,9 +59,9 @@ TEST_F(ShowTextFileTest, PagesEveryTwentyOneLines) {
     SCOPED_TRACE(c.lines);
     h.serial.Type(std::string(static_cast<size_t>(c.pagePrompts), '\r'));
     std::string sent = Show(NumberedLines(c.lines), 0);
-    EXPECT_EQ(Occurrences(sent, "> to Exit"), c.pagePrompts);
-    EXPECT_EQ(Occurrences(sent, clear), 1 + c.pagePrompts);
-    EXPECT_EQ(Occurrences(sent, "line "), c.lines);
+    EXPECT_EQ(test::Occurrences(sent, "> to Exit"), c.pagePrompts);
+    EXPECT_EQ(test::Occurrences(sent, clear), 1 + c.pagePrompts);
+    EXPECT_EQ(test::Occurrences(sent, "line "), c.lines);
     // The page prompt follows the 21st line.
     if (c.pagePrompts > 0) {
       EXPECT_LT(sent.find("line 21."), sent.find("> to Exit"));
@@ -87,7 +82,7 @@ TEST_F(ShowTextFileTest, AnswerAtThePagePrompt) {
     h.serial.Type(std::string(c.key) + "\r");
     std::string sent = Show(NumberedLines(30), 1);
     EXPECT_EQ(sent.find("line 22.") == std::string::npos, c.stops);
-    EXPECT_EQ(Occurrences(sent, "line 30."), c.stops ? 0 : 1);
+    EXPECT_EQ(test::Occurrences(sent, "line 30."), c.stops ? 0 : 1);
     // The closing prompt comes even after a stop.
     EXPECT_TRUE(sent.ends_with(E + "[23;1f" + E + "[1;31;40m" + std::string(79, ' ')));
     EXPECT_EQ(h.session.lastInput, "");
@@ -114,7 +109,7 @@ TEST_F(ShowTextFileTest, LineEndingInAnEscapeSequenceIsNotFinishedAndNotCounted)
   for (const auto& line : NumberedLines(19)) lines.push_back(line);
   std::string sent = Show(lines, 0);
   EXPECT_TRUE(sent.starts_with(clear + lines[0] + kNul + lines[1] + kNul + "\r\n"));
-  EXPECT_EQ(Occurrences(sent, "> to Exit"), 0) << "only 20 lines count";
+  EXPECT_EQ(test::Occurrences(sent, "> to Exit"), 0) << "only 20 lines count";
   EXPECT_EQ(h.session.cursorRow, 21);
 }
 
