@@ -25,6 +25,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-door.md
 install(FILES ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt
               ${PROJECT_SOURCE_DIR}/examples/hello_caller.cpp
               ${PROJECT_SOURCE_DIR}/examples/caller_visits.cpp
-              ${PROJECT_SOURCE_DIR}/examples/top_ten.cpp
+              ${PROJECT_SOURCE_DIR}/examples/toptendoor.cpp
               ${PROJECT_SOURCE_DIR}/examples/DOOR.CFG ${PROJECT_SOURCE_DIR}/examples/DOOR.SYS
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libvantrel-dev/examples COMPONENT vantrel_dev)

@@ -15,9 +15,10 @@ cmake -S "$examples" -B "$out/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
 cmake --build "$out/cmake"
 export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 pkg-config --exists vantrel || { echo "pkg-config finds no vantrel in $PKG_CONFIG_PATH"; exit 1; }
-for door in hello_caller caller_visits top_ten; do
+for door in hello_caller caller_visits toptendoor; do
   # shellcheck disable=SC2086,SC2046 # the flags are words
   "$cxx" $cxxflags $warnings "$examples/$door.cpp" $(pkg-config --cflags --libs vantrel) \
     $ldflags -o "$out/pkg-config/$door"
 done
-ls "$out"/cmake/{hello_caller,caller_visits,top_ten} "$out"/pkg-config/{hello_caller,caller_visits,top_ten}
+ls "$out"/cmake/{hello_caller,caller_visits,toptendoor} \
+  "$out"/pkg-config/{hello_caller,caller_visits,toptendoor}

@@ -116,16 +116,16 @@ TEST_F(ExampleDoorTest, CallerVisitsCountsEachVisitInItsLockedFile) {
 TEST_F(ExampleDoorTest, TopTenTakesTheScoreIntoTheListAndItsBulletins) {
   for (const char* build : kBuilds) {
     SCOPED_TRACE(build);
-    std::remove(directory_->PathOf("TOPTEN.BUL").c_str());
-    ASSERT_NO_FATAL_FAILURE(Session(Binary(build, "top_ten"),
+    std::remove(directory_->PathOf("TTDEMO.BUL").c_str());
+    ASSERT_NO_FATAL_FAILURE(Session(Binary(build, "toptendoor"),
                                     {{"What did you score? ", "4321\r"},
                                      {"Would you like to see the Top Ten List? [Y/n] > ", "\r"},
                                      {"to Continue", "\r"}}));
-    const std::vector<std::string> data = directory_->Lines("TOPTEN.BUL");
+    const std::vector<std::string> data = directory_->Lines("TTDEMO.BUL");
     ASSERT_EQ(data.size(), 11u);
     EXPECT_EQ(data[1], std::string(" 4321 ,") + kCallerName);
-    EXPECT_EQ(directory_->Lines("TOPTEN.BLT").size(), 14u);
-    EXPECT_EQ(directory_->Lines("TOPTENG.BLT").size(), 14u);
+    EXPECT_EQ(directory_->Lines("TTDEMO.BLT").size(), 14u);
+    EXPECT_EQ(directory_->Lines("TTDEMOG.BLT").size(), 14u);
   }
 }
 

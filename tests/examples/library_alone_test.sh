@@ -27,5 +27,5 @@ for target in qzm qzmbank qzmpurge; do
   fi
 done
 test -f "$work/alone/libvantrel.a"
-test -x "$work/alone/tools/topten_door/toptendoor"
+test -x "$work/alone/tools/toptendoor"
 rm -rf "$work" "$work.log"
