@@ -89,10 +89,7 @@ TEST_P(PlantedFileTest, IsRefusedInOneLineNamingItWithoutAHang) {
   ASSERT_TRUE(door.Started());
   if (c.reach == Reach::GameEnd) {
     ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(line, deadline));
-    line.Type("8");
-    ASSERT_NO_FATAL_FAILURE(ExpectOnLine(line, kGuessPrompt, deadline));
-    line.Type("1");
-    ASSERT_NO_FATAL_FAILURE(ExpectOnLine(line, "to Continue", deadline));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheOnlyQuestion(line, deadline));
     line.Type("\r");
   } else if (c.reach == Reach::ScoreTyped) {
     ASSERT_NO_FATAL_FAILURE(ExpectOnLine(line, "What did you score? ", deadline));
@@ -230,10 +227,7 @@ TEST(BoardFilesTest, AFileSizeLimitInsideTheScoreRecordIsADiskFullAndTearsNothin
   ChildProcess door(start);
   ASSERT_TRUE(door.Started());
   ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(line, deadline));
-  line.Type("8");
-  ASSERT_NO_FATAL_FAILURE(ExpectOnLine(line, kGuessPrompt, deadline));
-  line.Type("1");
-  ASSERT_NO_FATAL_FAILURE(ExpectOnLine(line, "to Continue", deadline));
+  ASSERT_NO_FATAL_FAILURE(AnswerTheOnlyQuestion(line, deadline));
   line.Type("\r");
   ASSERT_NO_FATAL_FAILURE(ExpectDoorExit(door, line, 1, deadline));
   EXPECT_NE(errors.Text().find("Disk Full (error 61, line "), std::string::npos) << errors.Text();

@@ -60,6 +60,20 @@ class InstallTest : public testing::Test {
         << "cmake --install failed";
   }
   std::string Installed(const std::string& path) const { return prefix_ + "/" + path; }
+  // The installed qzm in the door directory for a caller on a tty line, as the board
+  // starts it after writing the node's drop file, played to the category menu.
+  void StartInstalledQzm(const std::string& door, CallerLine& line,
+                         std::unique_ptr<ChildProcess>& qzm) {
+    std::ofstream(door + "/DOOR.SYS", std::ios::binary) << CrLfLines(DoorSysLines("COM1:"));
+    ASSERT_TRUE(line.IsOpen());
+    qzm = std::make_unique<ChildProcess>(
+        ProcessStart{.arguments = {Installed("bin/qzm"), "QZM.CFG", "--device", line.DevicePath(),
+                                   "--local-console", "off"},
+                     .directory = door});
+    ASSERT_TRUE(qzm->Started());
+    line.ReleaseDoorFd();
+    ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(line, deadline_));
+  }
 
   const Deadline deadline_ = SecondsFromNow(30);
   std::unique_ptr<DoorDirectory> scratch_;
@@ -105,18 +119,11 @@ TEST_F(InstallTest, TheInstalledDoorPlaysFromADirectoryItMade) {
   EXPECT_NE(made->find("Next:"), std::string::npos) << *made;
   EXPECT_TRUE(fs::is_directory(door + "/USERS"));
   // The board writes the node's drop file; the caller is on a tty line.
-  std::ofstream(door + "/DOOR.SYS", std::ios::binary) << CrLfLines(DoorSysLines("COM1:"));
-
   CallerLine line(LineKind::PseudoTerminal);
-  ASSERT_TRUE(line.IsOpen());
-  ChildProcess qzm({.arguments = {Installed("bin/qzm"), "QZM.CFG", "--device", line.DevicePath(),
-                                  "--local-console", "off"},
-                    .directory = door});
-  ASSERT_TRUE(qzm.Started());
-  line.ReleaseDoorFd();
-  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(line, deadline_));
+  std::unique_ptr<ChildProcess> qzm;
+  ASSERT_NO_FATAL_FAILURE(StartInstalledQzm(door, line, qzm));
   line.Type("q");
-  EXPECT_EQ(qzm.WaitForExit(deadline_), std::optional<int>(0)) << line.Tail();
+  EXPECT_EQ(qzm->WaitForExit(deadline_), std::optional<int>(0)) << line.Tail();
 }
 
 // A sysop of the installed package edits the shipped sources (one question) and builds a
@@ -161,15 +168,9 @@ TEST_F(InstallTest, ASysopsEditOfAQuestionShowsInAGame) {
 
   // One game through all of Potpourri: both questions come up.
   WriteFile(door + "/QZM.CFG", WithQuestionsPerGame(ReadFile(door + "/QZM.CFG"), 250));
-  std::ofstream(door + "/DOOR.SYS", std::ios::binary) << CrLfLines(DoorSysLines("COM1:"));
   CallerLine line(LineKind::PseudoTerminal);
-  ASSERT_TRUE(line.IsOpen());
-  ChildProcess qzm({.arguments = {Installed("bin/qzm"), "QZM.CFG", "--device", line.DevicePath(),
-                                  "--local-console", "off"},
-                    .directory = door});
-  ASSERT_TRUE(qzm.Started());
-  line.ReleaseDoorFd();
-  ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu(line, deadline_));
+  std::unique_ptr<ChildProcess> qzm;
+  ASSERT_NO_FATAL_FAILURE(StartInstalledQzm(door, line, qzm));
   line.Type("1");
   auto shown = [&](const std::string& text) {
     return line.Received().find(text) != std::string::npos;

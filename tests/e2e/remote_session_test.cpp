@@ -187,10 +187,7 @@ TEST_F(RemoteSessionTest, EscapeSequencesInANameReachNeitherTheFilesNorTheNextCa
         *directory_, {"QZM.CFG", "--device", line_->DevicePath(), "--local-console", "off"}));
     ASSERT_TRUE(door_->Started());
     ASSERT_NO_FATAL_FAILURE(ReachCategoryMenu());
-    line_->Type("8");
-    ASSERT_NO_FATAL_FAILURE(Expect(" Enter your guess (1/2/3/4/<Q>uit/<R>edraw) : "));
-    line_->Type("1");
-    ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheOnlyQuestion(*line_, deadline_));
     line_->Type("\r");
     ASSERT_NO_FATAL_FAILURE(Expect("=- Zavuri Vodedov -="));
     ASSERT_NO_FATAL_FAILURE(Expect("to Continue"));

@@ -22,4 +22,11 @@ void ReachCategoryMenu(CallerLine& line, Deadline deadline) {
   ASSERT_NO_FATAL_FAILURE(ExpectOnLine(line, kMenuPrompt, deadline));
 }
 
+void AnswerTheOnlyQuestion(CallerLine& line, Deadline deadline) {
+  line.Type("8");
+  ASSERT_NO_FATAL_FAILURE(ExpectOnLine(line, kGuessPrompt, deadline));
+  line.Type("1");
+  ASSERT_NO_FATAL_FAILURE(ExpectOnLine(line, "to Continue", deadline));
+}
+
 }  // namespace qzm::test

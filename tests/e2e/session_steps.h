@@ -20,5 +20,8 @@ void ExpectDoorExit(ChildProcess& door, const CallerLine& line, int status, Dead
 // From the welcome screen's Enter prompt through the declined instructions to the
 // category menu.
 void ReachCategoryMenu(CallerLine& line, Deadline deadline);
+// From the category menu of a game of one question (QZM.CFG's questions per game is 1):
+// Potpourri, the first answer, and the "to Continue" prompt that ends the game.
+void AnswerTheOnlyQuestion(CallerLine& line, Deadline deadline);
 
 }  // namespace qzm::test
