@@ -112,7 +112,6 @@ ServiceChoice ChoiceOf(const LaunchOptions& options) {
 
 void AttachLaunch(Door& door, RealServices& services, const LaunchOptions& options) {
   TransportPort& line = *services.serial;
-  door.programName = BoardReportChannel::ProgramName();
   door.reportToSysop = [&services](const std::string& text) { services.boardReport.Add(text); };
   door.launch.dropFilePath = options.dropFile;
   door.launch.transportChosen = options.transport != Transport::DropFile;
